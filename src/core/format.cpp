@@ -1,0 +1,34 @@
+#include "core/format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace core {
+
+namespace {
+struct Tier {
+    float threshold;
+    const char* suffix;
+};
+// The thresholds are the nearest floats to the decimal values; first match wins.
+constexpr Tier kTiers[] = {
+    {1e18f, "ab"}, {1e15f, "aa"}, {1e12f, "T"}, {1e9f, "B"}, {1e6f, "M"}, {1e3f, "K"},
+};
+}  // namespace
+
+std::string formatAmount(float amount) {
+    if (std::isnan(amount)) return "NaN";
+    if (std::isinf(amount)) return amount > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    for (const auto& t : kTiers) {
+        if (amount >= t.threshold) {
+            float mantissa = amount / t.threshold;
+            std::snprintf(buf, sizeof buf, "%.2f%s", static_cast<double>(mantissa), t.suffix);
+            return buf;
+        }
+    }
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(amount));
+    return buf;
+}
+
+}  // namespace core

@@ -1,0 +1,36 @@
+#pragma once
+// What the game's components are given: the platform services that outlive every scene.
+#include <functional>
+#include <vector>
+
+#include "core/prefs.h"
+#include "platform/device.h"
+#include "platform/pref_store.h"
+#include "platform/settings.h"
+
+namespace platform {
+class CloudService;
+class AdSdk;
+}  // namespace platform
+namespace persistence {
+class TimeCal;
+}
+
+namespace core {
+
+struct Services {
+    platform::PrefStore& store;
+    platform::Device& device;
+    const platform::Settings& settings;
+    bool dev = false;  // --dev: developer buttons shown
+    platform::CloudService* cloud = nullptr;
+    platform::AdSdk* ads = nullptr;
+    persistence::TimeCal* clock = nullptr;
+    // Background work (time query, cloud and ad I/O) reports here whether it is still busy,
+    // so the headless driver can settle before it reads the state.
+    std::vector<std::function<bool()>> busyProbes;
+
+    Prefs prefs() const { return Prefs(store); }
+};
+
+}  // namespace core

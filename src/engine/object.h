@@ -1,0 +1,76 @@
+#pragma once
+// Scene objects: one plain struct for every kind, so the loader, the dump and the renderer
+// read the same fields. Fields a kind does not use stay at their defaults.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Kind { Panel, Label, Button, Slider, Sprite, SpawnPoint, Template };
+const char* kindName(Kind k);
+std::optional<Kind> kindFromName(const std::string& s);
+
+// UI objects live in the 540x960 portrait canvas (pixels, y down, x/y the top-left corner);
+// world objects live in world units around the camera (y up, x/y the centre).
+enum class Layer { UI, World };
+
+constexpr float kCanvasWidth = 540.0f;
+constexpr float kCanvasHeight = 960.0f;
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+class Object {
+public:
+    std::string name;
+    Kind kind = Kind::Panel;
+    Layer layer = Layer::UI;
+    Object* parent = nullptr;
+    std::vector<Object*> children;
+
+    bool activeSelf = true;
+    float x = 0, y = 0, w = 0, h = 0;  // UI: canvas rect relative to the parent; world: centre and size
+    float rotation = 0;                // degrees
+    Vec2 velocity;                     // world units per second of game time
+    int order = 0;                     // draw order among siblings (file order by default)
+
+    // Labels (and button captions)
+    std::string text;
+    int fontSize = 0;
+
+    // Buttons
+    bool interactable = true;
+    std::string handler;  // "Component.handler"
+    int handlerArg = 0;
+
+    // Sliders
+    float value = 0, minValue = 0, maxValue = 1;
+
+    // Look: colours and art are opaque to the engine; the front end reads them.
+    std::string art;  // file in assets/art
+    std::map<std::string, std::string> style;
+
+    // Animation player: the state it was last jumped to and the game time of the jump.
+    std::string animState;
+    double animStartedAt = 0.0;
+    int animPlays = 0;
+
+    bool isClone = false;
+    bool destroyed = false;
+
+    // Shown on screen: active itself and every parent active.
+    bool visible() const;
+    void setActive(bool on) { activeSelf = on; }
+    bool hasText() const { return kind == Kind::Label || kind == Kind::Button; }
+    // Absolute canvas rect of a UI object (parents' offsets added).
+    float absX() const;
+    float absY() const;
+    // Jump the animation player to a state and start it from its beginning.
+    void play(const std::string& state, double gameTime);
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, int index, std::string name)
+    : engine_(engine), index_(index), name_(std::move(name)),
+      scheduler_([&engine](const std::string& l) { engine.log(l); }) {}
+
+Scene::~Scene() {
+    // Routines first: they may refer to their components and objects.
+    scheduler_.stopAll();
+    components_.clear();
+}
+
+Object* Scene::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+Object* Scene::addObject(std::unique_ptr<Object> obj) {
+    Object* raw = obj.get();
+    if (!raw->isClone) byName_.emplace(raw->name, raw);
+    objects_.push_back(std::move(obj));
+    return raw;
+}
+
+void Scene::addComponent(std::unique_ptr<Component> c, Object* host) {
+    c->object = host;
+    c->scene = this;
+    components_.push_back(std::move(c));
+}
+
+void Scene::setTemplateComponents(const Object* templ, nlohmann::json specs) {
+    templateComponents_[templ] = std::move(specs);
+}
+
+Object* Scene::spawn(const Object& templ, Vec2 position, float rotation) {
+    auto copy = std::make_unique<Object>(templ);
+    copy->isClone = true;
+    copy->kind = Kind::Sprite;
+    copy->layer = Layer::World;
+    copy->parent = nullptr;
+    copy->children.clear();
+    copy->activeSelf = true;
+    copy->x = position.x;
+    copy->y = position.y;
+    copy->rotation = rotation;
+    copy->name = templ.name + " (Clone)";
+    Object* raw = addObject(std::move(copy));
+    auto it = templateComponents_.find(&templ);
+    if (it != templateComponents_.end() && factory_) {
+        for (const auto& spec : it->second) {
+            std::string type = spec.value("type", "");
+            auto c = factory_(type, spec);
+            if (!c) {
+                engine_.log("template " + templ.name + ": unknown component " + type);
+                continue;
+            }
+            c->type = type;
+            addComponent(std::move(c), raw);
+            Binder binder(*this, type);
+            components_.back()->bind(binder);
+            for (const auto& e : binder.errors()) engine_.log(e);
+        }
+    }
+    return raw;
+}
+
+void Scene::destroy(Object* obj) {
+    if (!obj || obj->destroyed) return;
+    obj->destroyed = true;
+    anyDestroyed_ = true;
+    for (Object* c : obj->children) destroy(c);
+}
+
+size_t Scene::cloneCount() const {
+    return std::count_if(objects_.begin(), objects_.end(),
+                         [](const auto& o) { return o->isClone && !o->destroyed; });
+}
+
+bool Scene::invoke(const std::string& key, int arg) {
+    const auto* h = handlers_.find(key);
+    if (!h) return false;
+    try {
+        (*h)(arg);
+    } catch (const std::exception& e) {
+        engine_.log("handler " + key + " failed: " + e.what());
+    }
+    return true;
+}
+
+bool Scene::click(const std::string& name) {
+    Object* o = find(name);
+    if (!o || o->kind != Kind::Button || !o->visible() || !o->interactable) return false;
+    if (o->handler.empty()) return true;
+    return invoke(o->handler, o->handlerArg);
+}
+
+Object* Scene::buttonAt(float cx, float cy) const {
+    // Later objects draw on top, so search from the back.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        const Object& o = **it;
+        if (o.kind != Kind::Button || o.layer != Layer::UI || !o.visible()) continue;
+        float x = o.absX(), y = o.absY();
+        if (cx >= x && cx < x + o.w && cy >= y && cy < y + o.h) return it->get();
+    }
+    return nullptr;
+}
+
+bool Scene::tap(float cx, float cy) {
+    Object* o = buttonAt(cx, cy);
+    if (!o || !o->interactable) return false;
+    return click(o->name);
+}
+
+void Scene::runStartHooks() {
+    // A start hook may spawn objects with components of their own; index, not iterators.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->started || (c->object && c->object->destroyed)) continue;
+        c->started = true;
+        try {
+            c->start();
+        } catch (const std::exception& e) {
+            engine_.log(c->type + ".start failed: " + e.what());
+        }
+    }
+}
+
+void Scene::runUpdateHooks() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->started || (c->object && c->object->destroyed)) continue;
+        try {
+            c->update();
+        } catch (const std::exception& e) {
+            engine_.log(c->type + ".update failed: " + e.what());
+        }
+    }
+}
+
+void Scene::moveBodies(float dt) {
+    for (auto& o : objects_) {
+        if (o->velocity.x == 0 && o->velocity.y == 0) continue;
+        o->x += o->velocity.x * dt;
+        o->y += o->velocity.y * dt;
+    }
+}
+
+void Scene::removeDestroyed() {
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    std::erase_if(components_,
+                  [](const auto& c) { return c->object && c->object->destroyed; });
+    for (auto& o : objects_) {
+        if (!o->destroyed) continue;
+        if (o->parent) std::erase(o->parent->children, o.get());
+        if (!o->isClone) byName_.erase(o->name);
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed; });
+}
+
+void Scene::notifyPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->onApplicationPause(paused);
+}
+
+void Scene::notifyQuit() {
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->onApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, int index, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int index() const { return index_; }
+    const std::string& name() const { return name_; }
+    Engine& engine() { return engine_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Camera& camera() { return camera_; }
+    HandlerTable& handlers() { return handlers_; }
+    const HandlerTable& handlers() const { return handlers_; }
+
+    Object* find(const std::string& name) const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* component() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    // Copies a template at a world position; its components start with the next frame.
+    Object* spawn(const Object& templ, Vec2 position, float rotation);
+    void destroy(Object* obj);
+    size_t cloneCount() const;
+
+    // Calls a handler as its button would; false if no component registered it.
+    bool invoke(const std::string& key, int arg = 0);
+    // Presses a button by name, as a player would: nothing if hidden or not pressable.
+    bool click(const std::string& name);
+    // A tap at a canvas point: the topmost visible pressable button under it.
+    bool tap(float canvasX, float canvasY);
+    Object* buttonAt(float canvasX, float canvasY) const;
+
+    // Frame steps, called by the engine.
+    void runStartHooks();
+    void runUpdateHooks();
+    void moveBodies(float dt);
+    void removeDestroyed();
+    void notifyPause(bool paused);
+    void notifyQuit();
+
+    // Building, used by the loader.
+    Object* addObject(std::unique_ptr<Object> obj);
+    void addComponent(std::unique_ptr<Component> c, Object* host);
+    void setTemplateComponents(const Object* templ, nlohmann::json specs);
+    void setFactory(ComponentFactory f) { factory_ = std::move(f); }
+
+private:
+    Engine& engine_;
+    int index_;
+    std::string name_;
+    Scheduler scheduler_;
+    Camera camera_;
+    HandlerTable handlers_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::map<std::string, Object*> byName_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::map<const Object*, nlohmann::json> templateComponents_;
+    ComponentFactory factory_;
+    bool anyDestroyed_ = false;
+};
+
+struct SceneBuild {
+    std::unique_ptr<Scene> scene;
+    std::vector<std::string> errors;  // every problem, each naming its object; empty when good
+};
+
+// Reads a scene file (and the files it includes) and checks it; the scene starts only if clean.
+SceneBuild loadSceneFile(Engine& engine, int index, const std::string& path,
+                         const ComponentFactory& factory);
+SceneBuild buildScene(Engine& engine, int index, const std::string& name,
+                      const nlohmann::json& doc, const ComponentFactory& factory);
+// Reads a scene document with its "include" files merged in.
+nlohmann::json readSceneDocument(const std::string& path, std::vector<std::string>& errors);
+
+}  // namespace engine

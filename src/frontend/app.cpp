@@ -1,0 +1,97 @@
+#include "frontend/app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "game/registry.h"
+#include "platform/sqlite_pref_store.h"
+
+namespace frontend {
+
+namespace fs = std::filesystem;
+
+std::string findAssetsDir(const char* argv0) {
+    if (const char* env = std::getenv("EGGFARM_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0);
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+        if (fs::exists(p / "scenes")) return p.string();
+    return EGGFARM_SOURCE_ASSETS;
+}
+
+std::map<int, std::string> sceneFiles(const std::string& assetsDir) {
+    return {{0, assetsDir + "/scenes/loading.json"},
+            {1, assetsDir + "/scenes/farm.json"},
+            {2, assetsDir + "/scenes/moon.json"}};
+}
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    engine_.reset();
+    if (store_) store_->commit();
+}
+
+bool App::boot() {
+    auto loaded = platform::loadSettings(options_.configFile);
+    if (!loaded.errors.empty()) {
+        error_ = "bad settings:";
+        for (const auto& e : loaded.errors) error_ += "\n  " + e;
+        return false;
+    }
+    settings_ = loaded.settings;
+    if (options_.dataDir) settings_.dataDir = *options_.dataDir;
+    if (settings_.dataDir.empty()) settings_.dataDir = platform::defaultDataDir();
+    if (options_.cloudDir) settings_.cloudDir = *options_.cloudDir;
+    if (settings_.cloudDir.empty()) settings_.cloudDir = settings_.dataDir + "/cloud";
+    if (options_.timeServer) {
+        const std::string& hp = *options_.timeServer;
+        auto colon = hp.rfind(':');
+        int port = colon == std::string::npos ? 0 : std::atoi(hp.c_str() + colon + 1);
+        if (colon == 0 || colon == std::string::npos || port < 1 || port > 65535) {
+            error_ = "--time-server must be HOST:PORT, got '" + hp + "'";
+            return false;
+        }
+        settings_.timeServerHost = hp.substr(0, colon);
+        settings_.timeServerPort = port;
+    }
+
+    device_ = std::make_unique<platform::BasicDevice>([this] { return clock; });
+    if (options_.utc) device_->setFixedUtc(options_.utc);
+    if (options_.headless) device_->setReachable(true);
+
+    auto opened = platform::SqlitePrefStore::open(settings_.dataDir);
+    for (const auto& n : opened.notices) std::cerr << "eggfarm: " << n << "\n";
+    if (!opened.store) {
+        error_ = opened.error;
+        return false;
+    }
+    store_ = std::move(opened.store);
+
+    services_.reset(new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
+    services_->dev = options_.dev;
+    engine_ = std::make_unique<engine::Engine>(
+        sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
+        [this](const std::string& line) { device_->log(line); });
+    engine_->onEndOfFrame = [this] { store_->commit(); };
+    if (!engine_->enterScene(0)) {
+        error_ = "the loading scene does not start:";
+        for (const auto& l : device_->allLog()) error_ += "\n  " + l;
+        return false;
+    }
+    return true;
+}
+
+void App::pause(bool paused) {
+    engine_->notifyPause(paused);
+    store_->commit();
+}
+
+void App::quit() {
+    engine_->notifyQuit();
+    store_->commit();
+}
+
+}  // namespace frontend

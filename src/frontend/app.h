@@ -1,0 +1,65 @@
+#pragma once
+// The running game without its window: settings, device, store, services and the engine.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/services.h"
+#include "engine/engine.h"
+#include "platform/device.h"
+#include "platform/settings.h"
+
+namespace frontend {
+
+struct Options {
+    std::optional<std::string> configFile;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> cloudDir;
+    std::optional<double> utc;  // seconds since 1970, from --utc
+    std::optional<std::string> timeServer;  // HOST:PORT
+    bool headless = false;
+    bool dev = false;
+    std::string assetsDir;
+};
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    // Reads the settings, opens the save and enters the loading scene; false with error() set.
+    bool boot();
+    const std::string& error() const { return error_; }
+
+    void frame(double realDelta) { engine_->frame(realDelta); }
+    void pause(bool paused);
+    void quit();
+
+    engine::Engine& engine() { return *engine_; }
+    platform::BasicDevice& device() { return *device_; }
+    platform::PrefStore& store() { return *store_; }
+    core::Services& services() { return *services_; }
+    const platform::Settings& settings() const { return settings_; }
+    const Options& options() const { return options_; }
+    // Extra members of the headless dump ("cloud", "ads"), added by the services that own them.
+    std::map<std::string, std::function<nlohmann::json()>> dumpSections;
+    // Virtual real time for the headless driver; the window advances it from the wall clock.
+    double clock = 0;
+
+private:
+    Options options_;
+    platform::Settings settings_;
+    std::unique_ptr<platform::BasicDevice> device_;
+    std::unique_ptr<platform::PrefStore> store_;
+    std::unique_ptr<core::Services> services_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::string error_;
+};
+
+// The assets folder: $EGGFARM_ASSETS, beside the binary, or the source tree.
+std::string findAssetsDir(const char* argv0);
+std::map<int, std::string> sceneFiles(const std::string& assetsDir);
+
+}  // namespace frontend

@@ -1,0 +1,18 @@
+#pragma once
+#include <istream>
+#include <ostream>
+
+#include "frontend/app.h"
+
+namespace frontend {
+
+// Runs a script of commands against the app on a virtual clock; returns the exit code.
+int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream& err);
+
+// The state dump of the headless driver (one JSON line).
+std::string dumpState(App& app);
+
+// The shortest decimal text that reads back to the same 32-bit float.
+std::string floatText(float f);
+
+}  // namespace frontend

@@ -1,0 +1,103 @@
+#include <CLI/CLI.hpp>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "frontend/app.h"
+#include "frontend/headless.h"
+#include "frontend/render.h"
+#include "frontend/window.h"
+
+namespace {
+
+// "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970.
+std::optional<double> parseUtc(const std::string& text) {
+    std::tm tm{};
+    int y, mo, d, h = 0, mi = 0;
+    double s = 0;
+    char tail[16] = "";
+    int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%15s", &y, &mo, &d, &h, &mi, &s, tail);
+    if (n < 3) return std::nullopt;
+    std::string z = tail;
+    if (!(z.empty() || z == "Z" || z == "+00:00")) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s >= 61)
+        return std::nullopt;
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    return static_cast<double>(timegm(&tm)) + s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Egg Farm: an idle egg farm for phones, here on the desktop."};
+    frontend::Options opt;
+    std::string script, utcText, screenshot;
+    int screenshotFrames = 1;
+    cli.add_flag("--headless", opt.headless, "Run without a window, on a virtual clock, reading a script");
+    cli.add_option("--script", script, "Script for --headless: a file, or - for standard input");
+    cli.add_option("--config", opt.configFile, "Settings file (JSON)");
+    cli.add_option("--data-dir", opt.dataDir, "Folder of the save (default: the user's data folder)");
+    cli.add_option("--cloud-dir", opt.cloudDir, "Folder that holds the cloud save");
+    cli.add_option("--utc", utcText, "Fix the device's UTC clock at first use (ISO-8601)");
+    cli.add_option("--time-server", opt.timeServer, "Daytime server as HOST:PORT");
+    cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
+    cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
+    cli.add_flag("--dev", opt.dev, "Show the developer buttons");
+    cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!utcText.empty()) {
+        opt.utc = parseUtc(utcText);
+        if (!opt.utc) {
+            std::cerr << "eggfarm: --utc must be an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, got '"
+                      << utcText << "'\n";
+            return 2;
+        }
+    }
+    opt.assetsDir = frontend::findAssetsDir(argv[0]);
+    bool offscreen = opt.headless || !screenshot.empty();
+    if (!offscreen && !frontend::displayAvailable()) {
+        std::cerr << "eggfarm: no display to open a window on (DISPLAY is not set).\n"
+                     "Run it headless instead: eggfarm --headless --script FILE "
+                     "(see eggfarm --help), or take a picture with --screenshot FILE.\n";
+        return 1;
+    }
+    if (opt.headless && script.empty() && screenshot.empty()) {
+        std::cerr << "eggfarm: --headless needs --script FILE (or - for standard input)\n";
+        return 2;
+    }
+    opt.headless = offscreen;
+
+    frontend::App app(opt);
+    if (!app.boot()) {
+        std::cerr << "eggfarm: " << app.error() << "\n";
+        return 1;
+    }
+    if (!screenshot.empty() && script.empty()) {
+        std::string error;
+        for (int i = 0; i < screenshotFrames; ++i) {
+            app.clock += 1.0 / 61;
+            app.frame(1.0 / 61);
+        }
+        if (!frontend::renderToPng(app.engine(), opt.assetsDir, screenshot, error)) {
+            std::cerr << "eggfarm: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (opt.headless) {
+        if (script == "-") return frontend::runHeadless(app, std::cin, std::cout, std::cerr);
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "eggfarm: cannot read the script " << script << "\n";
+            return 2;
+        }
+        return frontend::runHeadless(app, in, std::cout, std::cerr);
+    }
+    return frontend::runWindow(app);
+}

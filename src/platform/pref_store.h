@@ -1,0 +1,48 @@
+#pragma once
+// The persistent preference store: case-sensitive keys to a 32-bit int, float or string.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+    // A key never written reads as 0, 0.0 or "".
+    virtual int32_t getInt(const std::string& key) const = 0;
+    virtual float getFloat(const std::string& key) const = 0;
+    virtual std::string getString(const std::string& key) const = 0;
+    virtual void setInt(const std::string& key, int32_t value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual void deleteAll() = 0;
+
+    // Not for game code: the platform's own persistence and the tools.
+    virtual void commit() {}
+    virtual void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const = 0;
+};
+
+// Held in memory only; also the in-memory half of the SQLite store.
+class MemoryPrefStore : public PrefStore {
+public:
+    int32_t getInt(const std::string& key) const override;
+    float getFloat(const std::string& key) const override;
+    std::string getString(const std::string& key) const override;
+    void setInt(const std::string& key, int32_t value) override { values_[key] = value; }
+    void setFloat(const std::string& key, float value) override { values_[key] = value; }
+    void setString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void deleteAll() override { values_.clear(); }
+    void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const override;
+    size_t size() const { return values_.size(); }
+    bool contains(const std::string& key) const { return values_.count(key) > 0; }
+
+protected:
+    std::map<std::string, PrefValue> values_;
+};
+
+}  // namespace platform

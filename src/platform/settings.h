@@ -1,0 +1,55 @@
+#pragma once
+// Deployment settings: read from a JSON file over built-in defaults; a bad value names itself.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Settings {
+    std::string timeServerHost = "time.nist.gov";
+    int timeServerPort = 13;
+    double timeServerTimeoutSeconds = 10.0;
+
+    std::string adGameIdAndroid = "4000001";
+    std::string adGameIdIos = "4000002";
+    bool adTestMode = true;
+    int insAdsCooldown = 60;          // seconds between interstitial requests
+    double adLoadSeconds = 1.5;       // how long a simulated ad takes to load in the window
+    double adFillRate = 1.0;          // share of simulated loads that succeed
+    double adLengthSeconds = 30.0;    // length of a simulated test ad in the window
+
+    // Achievement name to the game service's ID; the leaderboard's ID.
+    std::map<std::string, std::string> achievementIds = {
+        {"egg100", "ach_egg_100"},
+        {"egg10k", "ach_egg_10k"},
+        {"egg1m", "ach_egg_1m"},
+        {"egg1b", "ach_egg_1b"},
+        {"moonegg100", "ach_moonegg_100"},
+        {"moonegg10k", "ach_moonegg_10k"},
+        {"moonegg1m", "ach_moonegg_1m"},
+        {"moonegg1b", "ach_moonegg_1b"},
+    };
+    std::string leaderboardId = "lb_rebirths";
+
+    std::string chatInviteUrl = "https://chat.example.com/invite/eggfarm";
+    std::string membershipUrl = "https://members.example.com/eggfarm";
+
+    std::string dataDir;   // empty: the user's data directory
+    std::string cloudDir;  // empty: a folder under the data directory
+};
+
+struct SettingsResult {
+    Settings settings;
+    std::vector<std::string> errors;  // each names the setting at fault
+};
+
+// Reads the file over the defaults. A missing file given explicitly is an error; none given is fine.
+SettingsResult loadSettings(const std::optional<std::string>& path);
+SettingsResult parseSettings(const std::string& jsonText);
+
+// $XDG_DATA_HOME/eggfarm, else ~/.local/share/eggfarm.
+std::string defaultDataDir();
+
+}  // namespace platform

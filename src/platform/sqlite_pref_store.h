@@ -1,0 +1,36 @@
+#pragma once
+// The store on disk: every key held in memory, written through to SQLite (WAL). The writes of
+// one frame go to disk in one transaction at commit(), so a kill loses at most that frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pref_store.h"
+
+namespace platform {
+
+class SqlitePrefStore : public MemoryPrefStore {
+public:
+    struct Opened {
+        std::unique_ptr<SqlitePrefStore> store;  // null when the directory is in use or unusable
+        std::string error;                       // why it could not be opened
+        std::vector<std::string> notices;        // e.g. a corrupt save moved aside
+    };
+    // Opens (or creates) the save in dataDir; one process per directory.
+    static Opened open(const std::string& dataDir);
+    ~SqlitePrefStore() override;
+
+    void setInt(const std::string& key, int32_t value) override;
+    void setFloat(const std::string& key, float value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    void deleteAll() override;
+    void commit() override;
+
+    struct Impl;
+
+private:
+    explicit SqlitePrefStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
