@@ -1,0 +1,153 @@
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using enginetest::Fixture;
+using enginetest::sceneWithProbe;
+using nlohmann::json;
+
+int countOf(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+
+TEST(Engine, SceneSwitchTakesEffectAfterTheFrameAndDestroysTheOldRoutines) {
+    Fixture f({{0, sceneWithProbe("zero")}, {2, sceneWithProbe("two")}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    f.frames(1);
+    EXPECT_EQ(f.events.front(), "start:zero");
+    f.frames(61);
+    EXPECT_EQ(countOf(f.events, "tick:zero"), 1);
+
+    ASSERT_TRUE(f.eng->scene()->invoke("Probe.go"));
+    EXPECT_EQ(f.eng->sceneIndex(), 0);  // not yet: the switch waits for the end of the frame
+    f.frames(1);
+    EXPECT_EQ(f.eng->sceneIndex(), 2);
+    f.frames(200);
+    EXPECT_EQ(countOf(f.events, "tick:zero"), 1);  // the old scene's routine died with it
+    EXPECT_GE(countOf(f.events, "tick:two"), 3);
+}
+
+TEST(Engine, AnIndexWithoutASceneIsALoggedErrorNotACrash) {
+    Fixture f({{0, sceneWithProbe("zero")}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    EXPECT_FALSE(f.eng->loadScene(54));
+    auto op = f.eng->loadSceneAsync(54);
+    EXPECT_TRUE(op->failed);
+    f.frames(3);
+    EXPECT_EQ(f.eng->sceneIndex(), 0);
+    ASSERT_EQ(f.log.size(), 2u);
+    EXPECT_NE(f.log[0].find("54"), std::string::npos);
+}
+
+TEST(Engine, AsyncLoadReportsProgressAndSwitchesByItself) {
+    Fixture f({{0, sceneWithProbe("zero")}, {1, sceneWithProbe("one")}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    auto op = f.eng->loadSceneAsync(1);
+    std::vector<float> seen;
+    for (int i = 0; i < 10 && !op->isDone; ++i) {
+        f.frames(1);
+        seen.push_back(op->progress);
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_EQ(f.eng->sceneIndex(), 1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.size(), 1u);  // at least one frame shows a partial value
+    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+}
+
+TEST(Engine, TimeScaleZeroStopsGameTimeButNotRealTime) {
+    Fixture f({{0, sceneWithProbe("zero")}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    f.eng->setTimeScale(0);
+    f.frames(183);
+    EXPECT_EQ(countOf(f.events, "tick:zero"), 0);
+    EXPECT_NEAR(f.eng->realtime(), 3.0, 1e-9);
+    EXPECT_EQ(f.eng->time(), 0.0);
+    f.eng->setTimeScale(1);
+    f.frames(62);
+    EXPECT_EQ(countOf(f.events, "tick:zero"), 1);
+}
+
+TEST(Engine, PostedEventsRunOnTheMainThreadAtTheStartOfTheNextFrame) {
+    Fixture f({{0, sceneWithProbe("zero")}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    int delivered = 0;
+    std::thread t([&] { f.eng->post([&] { ++delivered; }); });
+    t.join();
+    EXPECT_EQ(delivered, 0);
+    f.frames(1);
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(Scene, ClicksAndTapsReachOnlyVisiblePressableButtons) {
+    Fixture f({{0, sceneWithProbe("zero")}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    auto* s = f.eng->scene();
+    EXPECT_TRUE(s->click("btn"));
+    EXPECT_TRUE(s->tap(50, 30));
+    EXPECT_FALSE(s->tap(500, 500));
+    s->find("btn")->interactable = false;
+    EXPECT_FALSE(s->click("btn"));
+    s->find("btn")->interactable = true;
+    s->find("root")->setActive(false);  // a hidden parent hides its children
+    EXPECT_FALSE(s->find("btn")->visible());
+    EXPECT_FALSE(s->click("btn"));
+    EXPECT_FALSE(s->tap(50, 30));
+    EXPECT_EQ(countOf(f.events, "press"), 2);
+}
+
+TEST(Scene, SpawnedCopiesMoveWithTheirVelocityAndCanBeDestroyed) {
+    json doc = sceneWithProbe("zero");
+    doc["objects"].push_back(
+        json::parse(R"({"name": "eggTemplate", "kind": "template", "art": "egg.svg"})"));
+    Fixture f({{0, doc}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    auto* s = f.eng->scene();
+    engine::Object* egg = s->spawn(*s->find("eggTemplate"), {1, 5}, 0);
+    egg->velocity = {0, -2};
+    f.frames(61);
+    EXPECT_NEAR(egg->y, 3.0f, 1e-3);
+    EXPECT_EQ(egg->art, "egg.svg");
+    EXPECT_EQ(s->cloneCount(), 1u);
+    s->destroy(egg);
+    f.frames(1);
+    EXPECT_EQ(s->cloneCount(), 0u);
+    EXPECT_NE(s->find("eggTemplate"), nullptr);  // the template itself stays
+}
+
+TEST(SceneCheck, ReportsEveryProblemByNameAndDoesNotStart) {
+    json doc = json::parse(R"({"name": "bad", "objects": [
+        {"name": "a", "kind": "panel", "components": [{"type": "Probe", "needs": "missingLabel"}]},
+        {"name": "a", "kind": "panel"},
+        {"name": "b", "kind": "gizmo"},
+        {"name": "c", "kind": "button", "handler": "Nobody.home"},
+        {"name": "d", "kind": "label", "parent": "ghost"},
+        {"name": "e", "kind": "panel", "components": [{"type": "Unknown"}]}]})");
+    Fixture f({{0, doc}});
+    EXPECT_FALSE(f.eng->enterScene(0));
+    EXPECT_EQ(f.eng->scene(), nullptr);
+    std::string all;
+    for (auto& l : f.log) all += l + "\n";
+    for (const char* name : {"missingLabel", "'a' is used twice", "gizmo", "Nobody.home", "ghost", "Unknown"})
+        EXPECT_NE(all.find(name), std::string::npos) << name << " not reported in:\n" << all;
+}
+
+TEST(SceneCheck, IncludedFilesAreMergedIn) {
+    Fixture f({{0, sceneWithProbe("zero")}});
+    std::ofstream(f.dir / "extra.json")
+        << R"({"objects": [{"name": "more", "kind": "label", "parent": "root"}]})";
+    json doc = sceneWithProbe("zero");
+    doc["include"] = {"extra.json"};
+    std::ofstream(f.dir / "scene0.json") << doc.dump();
+    ASSERT_TRUE(f.eng->enterScene(0));
+    ASSERT_NE(f.eng->scene()->find("more"), nullptr);
+    EXPECT_EQ(f.eng->scene()->find("more")->parent, f.eng->scene()->find("root"));
+}
+
+}  // namespace

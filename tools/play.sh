@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game (release) into build/ and starts it in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEGGFARM_TESTS=OFF -DEGGFARM_BENCH=OFF >/dev/null
+cmake --build build
+exec ./build/eggfarm "$@"
