@@ -1,0 +1,177 @@
+"""Full-screen backdrops (540x960, they fill the world) and the rocket."""
+
+import random
+
+from svgkit import (
+    BARN,
+    BARN_DARK,
+    CREAM,
+    CYAN,
+    GOLD,
+    GREEN,
+    HILL,
+    HILL_DARK,
+    MEADOW,
+    MEADOW_DARK,
+    MOON,
+    MOON_DARK,
+    RED,
+    RED_DARK,
+    SKY,
+    SKY_LIGHT,
+    SPACE,
+    STEEL,
+    STEEL_DARK,
+    VIOLET,
+    WHITE,
+    WOOD,
+    WOOD_DARK,
+    WOOD_LIGHT,
+    BLUE,
+    Art,
+    sparkle_d,
+)
+
+W, H = 540, 960
+U = 96  # canvas pixels per world unit; the world's centre is the image's
+
+
+def px_x(x: float) -> float:
+    return (x + W / U / 2) * U
+
+
+def px_y(y: float) -> float:
+    return (H / U / 2 - y) * U
+
+
+# The farm's layout in world units, shared with the scene: the props stand on
+# these lines (the door sprites fill the barn's door opening exactly).
+HORIZON = px_y(1.2)
+GROUND = px_y(0.9)  # the barn's and the golden tree's ground line
+BARN_X = (px_x(-2.5), px_x(-0.5))
+RIDGE = px_y(3.1)
+EAVES = px_y(2.55)  # under it, at the right corner, hangs the lantern
+DOOR_X = (px_x(-1.95), px_x(-1.05))
+DOOR_TOP = px_y(2.0)
+FENCE = (px_y(1.1), px_y(0.6))
+
+
+def _cloud(a: Art, x, y, s) -> None:
+    with a.local(x, y, s):
+        blobs = [("circle", dict(cx=cx, cy=cy, r=r)) for cx, cy, r in ((30, 40, 22), (60, 28, 28), (92, 40, 20))]
+        blobs.append(("rect", dict(x=12, y=40, width=96, height=22, rx=11)))
+        a.add(*a.union(blobs, WHITE, line=0.8))
+
+
+def _tuft(a: Art, x, y, s=1.0) -> str:
+    return a.path(
+        f"M{x - 8 * s},{y} L{x - 4 * s},{y - 10 * s} L{x},{y - 2 * s} L{x + 4 * s},{y - 13 * s} L{x + 8 * s},{y}",
+        line=0.6,
+        color=MEADOW_DARK,
+    )
+
+
+def _barn(a: Art) -> None:
+    x0, x1 = BARN_X
+    mid = (x0 + x1) / 2
+    a.add(a.rect(x0, EAVES, x1 - x0, GROUND - EAVES, BARN))
+    a.add(a.rect(x1 - 48, EAVES + 4, 46, GROUND - EAVES - 6, BARN_DARK, line=0))
+    for y in range(int(EAVES) + 18, int(GROUND), 20):
+        a.add(a.path(f"M{x0 + 2},{y} L{x1 - 2},{y}", line=0.35, color=BARN_DARK))
+    a.add(a.rect(x0, EAVES, x1 - x0, GROUND - EAVES))
+    over = 14
+    a.add(a.path(f"M{x0 - over},{EAVES + 6} L{mid},{RIDGE} L{x1 + over},{EAVES + 6} L{x1 - 4},{EAVES + 6}"
+                 f" L{mid},{RIDGE + 18} L{x0 + 4},{EAVES + 6} Z", WHITE))
+    a.add(a.path(f"M{x0 + 4},{EAVES + 6} L{mid},{RIDGE + 18} L{x1 - 4},{EAVES + 6} Z", RED_DARK))
+    # Hay loft door in the gable.
+    a.add(a.rect(mid - 16, RIDGE + 34, 32, 26, WOOD_DARK))
+    a.add(a.path(f"M{mid - 16},{RIDGE + 34} l32,26 M{mid + 16},{RIDGE + 34} l-32,26", line=0.6, color=CREAM))
+    # The door opening; the door sprites sit exactly on it.
+    d0, d1 = DOOR_X
+    a.add(a.rect(d0, DOOR_TOP, d1 - d0, GROUND - DOOR_TOP, WOOD_DARK))
+    # The trodden patch in front of the doors.
+    a.add(a.ellipse(mid, GROUND + 10, 62, 12, "#c9b47a", line=0, opacity=0.8))
+
+
+def _fence(a: Art) -> None:
+    """A picket fence across the width, behind the barn."""
+    top, bottom = FENCE
+    x0, x1 = BARN_X
+    for y in (top + 8, top + 30):
+        a.add(a.rect(-10, y, x0 + 10, 10, WOOD_LIGHT))
+        a.add(a.rect(x1 - 10, y, W - x1 + 20, 10, WOOD_LIGHT))
+    for x in [4] + list(range(int(x1) + 12, W, 40)):
+        picket = f"M{x},{bottom} L{x},{top + 4} L{x + 9},{top - 6} L{x + 18},{top + 4} L{x + 18},{bottom} Z"
+        a.add(a.path(picket, WOOD_LIGHT, line=0))
+        a.add(a.rect(x + 12, top + 2, 6, bottom - top - 2, WOOD, line=0))
+        a.add(a.path(picket))
+
+
+def farm(a: Art) -> None:
+    rnd = random.Random(7)
+    a.add(a.rect(0, 0, W, HORIZON + 10, a.linear(0, 0, 0, HORIZON, [(0, SKY), (1, SKY_LIGHT)]), line=0))
+    a.add(a.circle(300, 176, 54, WHITE, line=0, opacity=0.35))
+    a.add(a.circle(300, 176, 34, GOLD))
+    _cloud(a, 20, 118, 0.8)
+    _cloud(a, 410, 140, 0.85)
+    _cloud(a, 160, 124, 0.42)
+    # Soft hills on the horizon.
+    a.add(a.path(f"M-10,{HORIZON} C80,270 200,280 300,330 C380,270 480,262 550,300 L550,{HORIZON + 10} L-10,{HORIZON + 10} Z",
+                 HILL))
+    a.add(a.path(f"M-10,{HORIZON + 4} C120,316 260,320 350,346 C430,318 500,318 550,330 L550,{HORIZON + 10} L-10,{HORIZON + 10} Z",
+                 HILL_DARK))
+    # Meadow, a little lighter towards the front; kept plain where things stand.
+    a.add(a.rect(-10, HORIZON, W + 20, H - HORIZON + 10,
+                 a.linear(0, HORIZON, 0, H, [(0, "#72b964"), (0.3, MEADOW), (1, "#93d384")])))
+    for x, y, rx in ((90, 560, 70), (410, 620, 90), (200, 720, 84), (430, 800, 64), (90, 830, 72)):
+        a.add(a.ellipse(x, y, rx, rx * 0.2, "#9ad98a", line=0, opacity=0.45))
+    _fence(a)
+    _barn(a)
+    spots = [(rnd.uniform(10, 530), rnd.uniform(GROUND + 40, H - 20)) for _ in range(14)]
+    for x, y in spots:
+        a.add(_tuft(a, x, y, rnd.uniform(0.8, 1.2)))
+
+
+def moon(a: Art) -> None:
+    rnd = random.Random(11)
+    a.add(a.rect(0, 0, W, H, a.linear(0, 0, 0, 700, [(0, SPACE), (1, VIOLET)]), line=0))
+    for _ in range(70):
+        x, y, r = rnd.uniform(0, W), rnd.uniform(0, 620), rnd.uniform(1.0, 2.6)
+        a.add(a.circle(x, y, r, WHITE, line=0, opacity=rnd.uniform(0.5, 1.0)))
+    for x, y in ((80, 250), (470, 330), (300, 150)):
+        a.add(a.path(sparkle_d(x, y, 10), WHITE, line=0))
+    # The Earth, far away.
+    a.add(a.circle(420, 210, 46, BLUE))
+    a.add(a.path("M392,186 C404,176 420,184 418,196 C414,210 398,208 392,220 C384,210 384,194 392,186 Z", GREEN, line=0.6))
+    a.add(a.path("M430,230 C442,222 456,228 458,238 C450,250 436,252 428,244 Z", GREEN, line=0.6))
+    a.add(a.circle(420, 210, 46))
+    # The moon's ground: a far ridge and the near plain with craters.
+    a.add(a.path("M-10,640 C80,600 160,610 240,630 C330,590 440,600 550,625 L550,700 L-10,700 Z", MOON_DARK))
+    a.add(a.path("M-10,680 C120,650 400,650 550,680 L550,970 L-10,970 Z", a.linear(0, 650, 0, H, [(0, MOON), (1, MOON_DARK)])))
+    for x, y, rx in ((90, 760, 46), (380, 730, 34), (250, 880, 62), (470, 880, 28), (60, 910, 22)):
+        a.add(a.ellipse(x, y, rx, rx * 0.32, MOON_DARK, line=0.8))
+        a.add(a.ellipse(x + rx * 0.1, y + rx * 0.06, rx * 0.78, rx * 0.22, "#b6b6c8", line=0))
+    for _ in range(20):
+        x, y = rnd.uniform(10, 530), rnd.uniform(700, 950)
+        a.add(a.circle(x, y, rnd.uniform(2, 4), MOON_DARK, line=0))
+
+
+def rocket(a: Art) -> None:
+    """The space ship on its fins, 120x200, nose up."""
+    a.add(a.shadow(60, 194, 50, 6, opacity=0.3))
+    for side in (-1, 1):
+        fin = (f"M{60 + side * 22},112 C{60 + side * 44},124 {60 + side * 52},150 {60 + side * 52},190"
+               f" L{60 + side * 26},168 Z")
+        a.add(a.path(fin, RED))
+    a.add(a.path("M44,176 L76,176 L82,192 L38,192 Z", STEEL_DARK))
+    body = "M60,6 C88,30 94,80 86,150 C84,164 80,176 76,178 L44,178 C40,176 36,164 34,150 C26,80 32,30 60,6 Z"
+    a.add(a.path(body, WHITE, line=0))
+    a.add(a.path("M66,14 C86,40 90,90 84,150 C82,164 78,174 74,178 L62,178 C70,130 72,60 66,14 Z", "#dde2ea", line=0))
+    a.add(a.path("M60,6 C72,16 80,28 84,42 L36,42 C40,28 48,16 60,6 Z", RED, line=0))
+    a.add(a.path("M33,128 L87,128 L86,140 L34,140 Z", RED, line=0))
+    a.add(a.path("M36,42 L84,42 M33,128 L87,128 M34,140 L86,140", line=0.7))
+    a.add(a.path(body))
+    a.add(a.circle(60, 80, 18, STEEL))
+    a.add(a.circle(60, 80, 11, CYAN, line=0.7))
+    a.add(a.path("M54,74 C57,71 61,71 63,72", line=0.5, color=WHITE))
+    a.add(a.path("M55,150 L65,150 L65,192 L55,192 Z", RED))

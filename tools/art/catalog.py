@@ -1,0 +1,25 @@
+"""Every art file: name -> (drawing, design box, shown size in canvas pixels)."""
+
+import backdrops
+import characters
+import icons
+import props
+import things
+
+CATALOG = {
+    "chicken": (characters.chicken, (128, 128), (134, 134)),
+    "suit_chicken": (characters.suit_chicken, characters.SUIT_BOX, (110, 130)),
+    "bob": (characters.bob, (160, 160), (110, 110)),
+    "backdrop": (backdrops.farm, (540, 960), (540, 960)),
+    "moon_backdrop": (backdrops.moon, (540, 960), (540, 960)),
+    "rocket": (backdrops.rocket, (120, 200), (120, 200)),
+    "egg": (things.egg, (100, 125), (36, 45)),
+    "egg_golden": (things.golden_egg, (100, 125), (36, 45)),
+}
+
+for _name, _draw in icons.ICONS.items():
+    CATALOG[f"icon_{_name}"] = (_draw, (icons.BOX, icons.BOX), (48, 48))
+
+for _name, (_draw, (_w, _h)) in props.PROPS.items():
+    _box = (_w * props.U, _h * props.U)
+    CATALOG[_name] = (_draw, _box, _box)
