@@ -93,10 +93,13 @@ def hen(a: Art, suit: bool = False) -> None:
 
 def _wing(a: Art, suit: bool) -> list[str]:
     fill = SUIT_DARK if suit else FEATHER_SHADE
-    d = "M44,68 C54,58 76,60 80,74 C78,90 58,96 38,88 C46,84 40,76 44,68 Z"
+    d = (
+        "M82,74 C82,62 68,58 56,62 C46,65 38,74 34,86 C38,85 41,86 43,88"
+        " C44,91 48,93 52,92 C54,95 60,96 64,94 C76,92 82,84 82,74 Z"
+    )
     out = [a.path(d, fill)]
     if not suit:
-        out.append(a.path("M50,80 C58,82 66,80 72,76 M48,88 C56,89 64,87 70,84", line=0.6))
+        out.append(a.path("M48,80 C56,80 64,78 70,72 M54,88 C62,88 70,84 74,78", line=0.55))
     return out
 
 
@@ -132,11 +135,11 @@ def suit_chicken(a: Art) -> None:
         # A top hat, worn at an angle.
         a.add(
             a.group(
-                "rotate(-10 88 26)",
-                a.rect(72, -10, 30, 36, SUIT_DARK),
-                a.rect(73.5, 14, 27, 7, RED, line=0),
-                a.path("M73,14 L101,14 M73,21 L101,21", line=0.5),
-                a.ellipse(87, 26, 24, 5.5, SUIT_DARK),
+                "rotate(-10 88 22)",
+                a.rect(73, -14, 30, 36, SUIT_DARK),
+                a.rect(74.5, 10, 27, 7, RED, line=0),
+                a.path("M74,10 L102,10 M74,17 L102,17", line=0.5),
+                a.ellipse(88, 22, 24, 5.5, SUIT_DARK),
             )
         )
 
