@@ -2,8 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "i18n/dilayarlari.h"
+#include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
+#include "presentation/animators.h"
+#include "presentation/camera_size.h"
+#include "presentation/iap_special.h"
 #include "presentation/loading_screen.h"
+#include "presentation/sound_manager.h"
 
 namespace game {
 
@@ -14,6 +20,17 @@ engine::ComponentFactory makeComponentFactory(core::Services& services) {
         if (type == "LoadingScreen") return std::make_unique<presentation::LoadingScreen>(services);
         if (type == "sonrakisahnekodu") return std::make_unique<presentation::sonrakisahnekodu>();
         if (type == "LoadDil") return std::make_unique<i18n::LoadDil>(services);
+        if (type == "dilayarları") return std::make_unique<i18n::dilayarlari>(services);
+        if (type == "Leveldil") return std::make_unique<i18n::Leveldil>(services, config);
+        if (type == "TavukAnimator") return std::make_unique<presentation::TavukAnimator>(config);
+        if (type == "SuitAnim") return std::make_unique<presentation::SuitAnim>(config);
+        if (type == "MoonChickenAnimation")
+            return std::make_unique<presentation::MoonChickenAnimation>(config);
+        if (type == "SpaceShip") return std::make_unique<presentation::SpaceShip>();
+        if (type == "SoundManager") return std::make_unique<presentation::SoundManager>(services);
+        if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
+        if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
+        if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
         // Further component types are added above this line, one line each.
         return nullptr;
     };
