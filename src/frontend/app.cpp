@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 
+#include "ads/tarsa_ads.h"
 #include "game/registry.h"
+#include "platform/ad_sdk.h"
 #include "platform/sqlite_pref_store.h"
 
 namespace frontend {
@@ -76,12 +79,36 @@ bool App::boot() {
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
         [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] { store_->commit(); };
+    startAds();
     if (!engine_->enterScene(0)) {
         error_ = "the loading scene does not start:";
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
         return false;
     }
     return true;
+}
+
+void App::startAds() {
+    ads_ = std::make_unique<platform::AdSdk>(
+        [this] { return clock; }, [this](std::function<void()> fn) { engine_->post(std::move(fn)); },
+        platform::AdSdk::timingFor(settings_, options_.headless),
+        options_.headless ? 1u : std::random_device{}());
+    ads_->setReachable([this] { return device_->reachable(); });
+    services_->ads = ads_.get();
+    dumpSections["ads"] = [this] {
+        auto* scene = engine_->scene();
+        auto* tarsa = scene ? scene->component<ads::TarsaADS>() : nullptr;
+        return nlohmann::json{{"initialised", ads_->isInitialized()},
+                              {"pending", tarsa ? tarsa->denemereklam : 0},
+                              {"loaded", ads_->loaded()},
+                              {"shown", ads_->shown()},
+                              {"showing", ads_->view().placement}};
+    };
+}
+
+void App::frame(double realDelta) {
+    if (ads_) ads_->poll();  // the simulated ad network hands its due outcomes to this frame
+    engine_->frame(realDelta);
 }
 
 void App::pause(bool paused) {

@@ -33,7 +33,7 @@ public:
     bool boot();
     const std::string& error() const { return error_; }
 
-    void frame(double realDelta) { engine_->frame(realDelta); }
+    void frame(double realDelta);
     void pause(bool paused);
     void quit();
 
@@ -49,12 +49,15 @@ public:
     double clock = 0;
 
 private:
+    void startAds();
+
     Options options_;
     platform::Settings settings_;
     std::unique_ptr<platform::BasicDevice> device_;
     std::unique_ptr<platform::PrefStore> store_;
     std::unique_ptr<core::Services> services_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<platform::AdSdk> ads_;
     std::string error_;
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frontend/render.h"
+#include "platform/ad_sdk.h"
 
 namespace frontend {
 
@@ -188,6 +189,14 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
                     throw ScriptError{"set type must be int, float or string, got '" + type + "'"};
                 }
                 app.store().commit();
+            } else if (cmd == "ad") {
+                need(1);
+                auto outcome = platform::parseAdScript(args[0]);
+                if (!outcome)
+                    throw ScriptError{"ad takes completed, skipped, undetermined, load-fail, "
+                                      "show-fail or init-fail, got '" + args[0] + "'"};
+                if (!app.services().ads) throw ScriptError{"the game has no ad network"};
+                app.services().ads->script(*outcome);
             } else if (cmd == "settle") {
                 need(0);
                 settle(app);

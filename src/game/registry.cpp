@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/tarsa_ads.h"
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
@@ -20,6 +21,7 @@ engine::ComponentFactory makeComponentFactory(core::Services& services) {
         if (type == "LoadingScreen") return std::make_unique<presentation::LoadingScreen>(services);
         if (type == "sonrakisahnekodu") return std::make_unique<presentation::sonrakisahnekodu>();
         if (type == "LoadDil") return std::make_unique<i18n::LoadDil>(services);
+        if (type == "TarsaADS") return std::make_unique<ads::TarsaADS>(services, config);
         if (type == "dilayarları") return std::make_unique<i18n::dilayarlari>(services);
         if (type == "Leveldil") return std::make_unique<i18n::Leveldil>(services, config);
         if (type == "TavukAnimator") return std::make_unique<presentation::TavukAnimator>(config);

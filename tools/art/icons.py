@@ -17,6 +17,7 @@ from svgkit import (
     ORANGE_DARK,
     OUTLINE,
     RED,
+    RED_DARK,
     STEEL,
     STEEL_DARK,
     WHITE,
@@ -240,6 +241,27 @@ def lantern(a: Art) -> None:
         t.lantern(a)
 
 
+def chat(a: Art) -> None:
+    """Two speech bubbles: the players' chat server."""
+    a.add(a.path("M40,14 L80,14 C88,14 92,18 92,26 L92,46 C92,54 88,58 80,58 L78,58 L80,70 L66,58 L40,58"
+                 " C32,58 28,54 28,46 L28,26 C28,18 32,14 40,14 Z", BLUE))
+    a.add(a.path("M14,36 L54,36 C62,36 66,40 66,48 L66,66 C66,74 62,78 54,78 L32,78 L18,90 L20,78"
+                 " L14,78 C8,78 4,74 4,66 L4,48 C4,40 8,36 14,36 Z", WHITE))
+    for x in (20, 35, 50):
+        a.add(a.circle(x, 57, 4.5, OUTLINE, line=0))
+
+
+def members(a: Art) -> None:
+    """A heart with a gold star: supporting the studio."""
+    heart = "M48,86 C30,72 8,58 8,36 C8,20 20,10 32,10 C40,10 45,15 48,20 C51,15 56,10 64,10 C76,10 88,20 88,36 C88,58 66,72 48,86 Z"
+    a.add(a.path(heart, RED_DARK, line=0))
+    a.add(a.path("M46,80 C30,68 12,56 12,36 C12,22 22,14 32,14 C40,14 44,19 47,24 C50,19 55,14 63,14"
+                 " C74,14 82,22 82,34 C82,54 64,68 46,80 Z", RED, line=0))
+    a.add(a.ellipse(26, 30, 6, 9, WHITE, line=0, opacity=0.7, transform="rotate(30 26 30)"))
+    a.add(a.path(heart))
+    a.add(t.star(a, 66, 66, 18, GOLD, line=0.8))
+
+
 ICONS = {
     "upgrade": upgrade,
     "shop": shop,
@@ -269,4 +291,6 @@ ICONS = {
     "tree": tree,
     "fertilizer": fertilizer,
     "lantern": lantern,
+    "chat": chat,
+    "members": members,
 }

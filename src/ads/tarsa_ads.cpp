@@ -1,0 +1,229 @@
+#include "ads/tarsa_ads.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/keys.h"
+#include "engine/scene.h"
+
+namespace ads {
+
+namespace {
+constexpr const char* kInterstitial = platform::AdSdk::kInterstitial;
+constexpr const char* kRewarded = platform::AdSdk::kRewarded;
+}  // namespace
+
+TarsaADS::TarsaADS(core::Services& services, const nlohmann::json& config)
+    : services_(services), sdk_(services.ads) {
+    const auto& s = services.settings;
+    _androidAdUnitId = s.adGameIdAndroid;
+    _iOSAdUnitId = s.adGameIdIos;
+    testMode = s.adTestMode;
+    InsAdsCooldown = s.insAdsCooldown;
+    if (config.is_object() && config.contains("_adUnitId") && config["_adUnitId"].is_string())
+        _adUnitId = config["_adUnitId"].get<std::string>();
+}
+
+TarsaADS::~TarsaADS() {
+    // Outcomes still owed to this scene's controller must not reach it after it is gone.
+    if (sdk_) sdk_->forget(this);
+}
+
+void TarsaADS::bind(engine::Binder& b) {
+    ikixegg = b.object("ikixegg");
+    freeEgg = b.object("freeEgg");
+    not_ = b.panel("not");
+    thanks = b.panel("thanks");
+    freeEggTexts = b.label("freeEggTexts");
+    freeEggTextsTwo = b.label("freeEggTextsTwo");
+}
+
+void TarsaADS::registerHandlers(engine::HandlerTable& t) {
+    t.add(type, "ikixad", [this] { ikixad(); });
+    t.add(type, "paraad", [this] { paraad(); });
+    t.add(type, "InitializeAds", [this] { InitializeAds(); });
+    t.add(type, "LoadAd", [this] { LoadAd(); });
+    t.add(type, "ShowAd", [this] { ShowAd(); });
+}
+
+void TarsaADS::findStageControllers() {
+    for (const auto& c : scene->components()) {
+        auto* target = dynamic_cast<RewardTarget*>(c.get());
+        if (!target) continue;
+        (target->rewardStage() == Stage::Moon ? ayScript : dunyaScript) = target;
+    }
+}
+
+void TarsaADS::start() {
+    findStageControllers();
+    moon = services_.prefs().getInt(core::keys::moon);
+    denemereklam = 0;
+    if (sdk_ && sdk_->isInitialized() && sdk_->isSupported()) {
+        log("Tarsa Ads initialization Already complete.");
+        adsFail = false;
+        startOfferRoutines();
+    }
+    InitializeAds();
+}
+
+void TarsaADS::update() {
+    dil = services_.prefs().getInt(core::keys::dil);
+    if (dil != 0) {
+        freeEggTexts->fontSize = 14;
+        freeEggTexts->text = "bedava";
+        freeEggTextsTwo->text = "30 sn";
+    } else {
+        freeEggTexts->text = "free";
+        freeEggTextsTwo->text = "30 sec";
+    }
+}
+
+void TarsaADS::startOfferRoutines() {
+    startRoutine(ShowIns(), "ShowIns");
+    startRoutine(firstAd(), "firstAd");
+    startRoutine(firstFreeMoney(), "firstFreeMoney");
+}
+
+void TarsaADS::InitializeAds() {
+    _gameId = _androidAdUnitId;
+    log("Starting Tarsa Ads initialization.");
+    if (sdk_ && !sdk_->isInitialized() && sdk_->isSupported())
+        sdk_->initialize(_gameId, testMode, this);
+}
+
+void TarsaADS::LoadAd() {
+    log("Loading Ad: " + _adUnitId);
+    const char* placement = denemereklam != 0 ? kRewarded : kInterstitial;
+    log(std::string("Loading Ad: ") + placement);
+    if (sdk_) sdk_->load(placement, this);
+}
+
+void TarsaADS::ikixad() {
+    ikixegg->setActive(false);
+    denemereklam = 1;
+    LoadAd();
+}
+
+void TarsaADS::paraad() {
+    freeEgg->setActive(false);
+    denemereklam = 2;
+    LoadAd();
+}
+
+void TarsaADS::FreeMoneyOdulCalculate() {
+    moon = services_.prefs().getInt(core::keys::moon);
+    RewardTarget* target = moon != 0 ? ayScript : dunyaScript;
+    if (!target) {
+        // Only possible in the frame of a stage change; better no payment than a crash.
+        log(std::string("FreeMoneyOdulEarn: no ") + (moon != 0 ? "moon" : "farm") +
+            " controller in this scene, nothing paid");
+        return;
+    }
+    target->FreeMoneyOdulEarn();
+}
+
+void TarsaADS::onInitializationComplete() {
+    log("Tarsa Ads initialization complete.");
+    adsFail = false;
+    startOfferRoutines();
+}
+
+void TarsaADS::onInitializationFailed(platform::AdInitError error, const std::string& message) {
+    log(std::string("Tarsa Ads Initialization Failed: ") + platform::errorName(error) + " - " +
+        message);
+    adsFail = true;
+}
+
+void TarsaADS::onAdLoaded(const std::string&) {
+    // The pending request decides what is shown, whatever the placement that loaded.
+    const char* placement = denemereklam != 0 ? kRewarded : kInterstitial;
+    log(std::string("Ad Loaded: ") + placement);
+    if (sdk_) sdk_->show(placement, this);
+}
+
+void TarsaADS::onAdFailedToLoad(const std::string& placement, platform::AdLoadError error,
+                                const std::string& message) {
+    log("Error loading Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
+    startRoutine(nott(), "nott");
+    denemereklam = 0;
+}
+
+void TarsaADS::onShowFailure(const std::string& placement, platform::AdShowError error,
+                             const std::string& message) {
+    log("Error showing Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
+    startRoutine(nott(), "nott");
+    denemereklam = 0;
+}
+
+void TarsaADS::onShowComplete(const std::string& placement, platform::AdShowCompletion state) {
+    if (placement != kRewarded) return;
+    if (state != platform::AdShowCompletion::Completed) return;
+    log("Tarsa Ads Rewarded Ad Completed");
+    if (denemereklam == 2) {
+        denemereklam = 0;
+        log("FreeMoneyKapandı");
+        freeEgg->setActive(false);
+        FreeMoneyOdulCalculate();
+        startRoutine(freeMoneySayac(), "freeMoneySayac");
+    } else if (denemereklam == 1) {
+        denemereklam = 0;
+        log("2xFinished");
+        services_.prefs().setInt(core::keys::odul, 1);
+        ikixegg->setActive(false);
+        startRoutine(reklamdegerSifir(), "reklamdegerSifir");
+        startRoutine(thanksPanel(), "thanksPanel");
+    } else if (denemereklam == 0) {
+        log("NormalAdFinished");
+    }
+}
+
+engine::Routine TarsaADS::ShowIns() {
+    for (;;) {
+        while (denemereklam != 0 || adsFail) {
+            co_await engine::wait(0.1);
+        }
+        co_await engine::wait(InsAdsCooldown);
+        LoadAd();
+        co_await engine::wait(0.1);
+    }
+}
+
+engine::Routine TarsaADS::firstAd() {
+    co_await engine::wait(30.0);
+    ikixegg->setActive(true);
+}
+
+engine::Routine TarsaADS::firstFreeMoney() {
+    if (adsFail) co_return;
+    co_await engine::wait(60.0);
+    freeEgg->setActive(true);
+}
+
+engine::Routine TarsaADS::reklamdegerSifir() {
+    co_await engine::wait(30.0);
+    services_.prefs().setInt(core::keys::odul, 0);
+    co_await engine::wait(60.0);
+    ikixegg->setActive(true);
+    services_.prefs().setInt(core::keys::randomreklam, 1);
+}
+
+engine::Routine TarsaADS::freeMoneySayac() {
+    if (adsFail) co_return;
+    co_await engine::wait(60.0);
+    co_await engine::wait(30.0);
+    freeEgg->setActive(true);
+}
+
+engine::Routine TarsaADS::thanksPanel() {
+    thanks->setActive(true);
+    co_await engine::wait(3.0);
+    thanks->setActive(false);
+}
+
+engine::Routine TarsaADS::nott() {
+    not_->setActive(false);
+    not_->setActive(true);
+    co_await engine::wait(2.0);
+    not_->setActive(false);
+}
+
+}  // namespace ads
