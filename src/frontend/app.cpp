@@ -7,7 +7,11 @@
 
 #include "ads/tarsa_ads.h"
 #include "game/registry.h"
+#include "persistence/cloud_dump.h"
+#include "persistence/cloud_variables.h"
+#include "persistence/time_cal.h"
 #include "platform/ad_sdk.h"
+#include "platform/cloud_service.h"
 #include "platform/sqlite_pref_store.h"
 
 namespace frontend {
@@ -33,6 +37,10 @@ std::map<int, std::string> sceneFiles(const std::string& assetsDir) {
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
+    // Background work stops first: it posts to the engine. The cloud itself outlives the scenes,
+    // whose controllers unsubscribe from it as they go.
+    if (timeCal_) timeCal_->shutdown();
+    if (cloud_) cloud_->shutdown();
     engine_.reset();
     if (store_) store_->commit();
 }
@@ -80,6 +88,7 @@ bool App::boot() {
         [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] { store_->commit(); };
     startAds();
+    startClockAndCloud();
     if (!engine_->enterScene(0)) {
         error_ = "the loading scene does not start:";
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
@@ -104,6 +113,27 @@ void App::startAds() {
                               {"shown", ads_->shown()},
                               {"showing", ads_->view().placement}};
     };
+}
+
+void App::startClockAndCloud() {
+    auto post = [this](std::function<void()> fn) { engine_->post(std::move(fn)); };
+    timeCal_ = std::make_unique<persistence::TimeCal>(*device_, settings_, post);
+    services_->clock = timeCal_.get();
+    services_->busyProbes.push_back([this] { return timeCal_->busy(); });
+
+    platform::CloudService::Config c;
+    c.cloudDir = settings_.cloudDir;
+    c.localPath = settings_.dataDir + "/cloud-local.json";
+    c.utcNow = [this] { return device_->utcNowSeconds(); };
+    c.reachable = [this] { return device_->reachable(); };
+    c.post = post;
+    c.log = [this](const std::string& line) { device_->log(line); };
+    cloud_ = std::make_unique<platform::CloudService>(std::move(c));
+    persistence::CloudVariables::declareAll(*cloud_);
+    cloud_->openLocalCopy();
+    services_->cloud = cloud_.get();
+    services_->busyProbes.push_back([this] { return cloud_->busy(); });
+    dumpSections["cloud"] = [this] { return persistence::cloudDump(*cloud_, settings_); };
 }
 
 void App::frame(double realDelta) {

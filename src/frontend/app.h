@@ -12,6 +12,13 @@
 #include "platform/device.h"
 #include "platform/settings.h"
 
+namespace persistence {
+class TimeCal;
+}
+namespace platform {
+class CloudService;
+}
+
 namespace frontend {
 
 struct Options {
@@ -50,6 +57,7 @@ public:
 
 private:
     void startAds();
+    void startClockAndCloud();
 
     Options options_;
     platform::Settings settings_;
@@ -58,6 +66,8 @@ private:
     std::unique_ptr<core::Services> services_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::AdSdk> ads_;
+    std::unique_ptr<persistence::TimeCal> timeCal_;
+    std::unique_ptr<platform::CloudService> cloud_;
     std::string error_;
 };
 

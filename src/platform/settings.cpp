@@ -114,6 +114,11 @@ SettingsResult parseSettings(const std::string& text) {
     in.number("ad_length_seconds", s.adLengthSeconds, 1, 120);
     in.idMap("achievement_ids", s.achievementIds);
     in.text("leaderboard_id", s.leaderboardId, false);
+    // Two achievements on one ID would unlock together and the panel would list one twice.
+    std::map<std::string, std::string> owner;
+    for (const auto& [name, id] : s.achievementIds)
+        if (auto [it, fresh] = owner.emplace(id, name); !fresh)
+            in.fail("achievement_ids." + name, "has the same ID as " + it->second);
     in.httpsLink("chat_invite_url", s.chatInviteUrl);
     in.httpsLink("membership_url", s.membershipUrl);
     in.text("data_dir", s.dataDir);

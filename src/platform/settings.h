@@ -20,16 +20,16 @@ struct Settings {
     double adFillRate = 1.0;          // share of simulated loads that succeed
     double adLengthSeconds = 30.0;    // length of a simulated test ad in the window
 
-    // Achievement name to the game service's ID; the leaderboard's ID.
+    // The game's achievement names to the game service's IDs; the rebirth leaderboard's ID.
     std::map<std::string, std::string> achievementIds = {
-        {"egg100", "ach_egg_100"},
-        {"egg10k", "ach_egg_10k"},
-        {"egg1m", "ach_egg_1m"},
-        {"egg1b", "ach_egg_1b"},
-        {"moonegg100", "ach_moonegg_100"},
-        {"moonegg10k", "ach_moonegg_10k"},
-        {"moonegg1m", "ach_moonegg_1m"},
-        {"moonegg1b", "ach_moonegg_1b"},
+        {"yuzYumurta", "ach_farm_eggs_100"},
+        {"onBinYumurta", "ach_farm_eggs_10k"},
+        {"mYumurta", "ach_farm_eggs_1m"},
+        {"bYumurta", "ach_farm_eggs_1b"},
+        {"morYuzYumurta", "ach_moon_eggs_100"},
+        {"morOnBinYumurta", "ach_moon_eggs_10k"},
+        {"morMYumurta", "ach_moon_eggs_1m"},
+        {"morBYumurta", "ach_moon_eggs_1b"},
     };
     std::string leaderboardId = "lb_rebirths";
 

@@ -1,0 +1,56 @@
+#pragma once
+// The cloud variable set: the 94 named, typed variables that make up the cloud copy of the game,
+// each mirroring a store key (timeWorld alone mirrors none). Defaults: 0, 0.0 and the text "0".
+// The set lives in the cloud service; these tables are its schema.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/keys.h"
+#include "platform/cloud_service.h"
+
+namespace persistence {
+
+struct CloudVar {
+    std::string_view name;  // also the variable's key in the cloud
+    platform::CloudType type;
+    core::Key mirror;  // the store key of the same value; empty name for none
+    std::string key() const { return std::string(name); }
+};
+
+namespace cloudvars {
+// The few variables the game reads or writes by name; the rest go through the tables below.
+inline constexpr CloudVar egg{"egg", platform::CloudType::Float, core::keys::egg};
+inline constexpr CloudVar eggm{"eggm", platform::CloudType::Float, core::keys::pegg};
+inline constexpr CloudVar moon{"moon", platform::CloudType::Int, core::keys::moon};
+inline constexpr CloudVar dil{"dil", platform::CloudType::Int, core::keys::dil};
+inline constexpr CloudVar rebirthCarpan{"rebirthCarpan", platform::CloudType::Int, core::keys::reb};
+inline constexpr CloudVar timeWorld{"timeWorld", platform::CloudType::String, core::StringKey("")};
+}  // namespace cloudvars
+
+class CloudVariables {
+  public:
+    // Farm amounts, rates, levels and prices (31), saved by the farm scene.
+    static std::span<const CloudVar> farmState();
+    // Farm next-purchase texts (15), saved from the store.
+    static std::span<const CloudVar> farmTexts();
+    // Moon amounts, rates, levels and prices (31), saved by the moon scene.
+    static std::span<const CloudVar> moonState();
+    // Moon next-purchase texts (13).
+    static std::span<const CloudVar> moonTexts();
+    // moon, dil, rebirthCarpan, timeWorld: saved by both scenes.
+    static std::span<const CloudVar> shared();
+
+    static platform::CloudValue defaultValue(platform::CloudType type);
+    // Declares all 94 with their defaults; the app does this once, before the first scene.
+    static void declareAll(platform::CloudService& cloud);
+
+    // The moon stage's start values (the moon launch and the rebirth write them).
+    static void resetMoonStartValues(platform::CloudService& cloud);
+    // timeWorld's text: the device's local date and time, "2025-03-01 12:00:00".
+    static std::string localDateTimeText(double utcSeconds);
+    // Stamps timeWorld with the device's local time now.
+    static void stampSaveTime(platform::CloudService& cloud, double utcSeconds);
+};
+
+}  // namespace persistence

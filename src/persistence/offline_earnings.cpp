@@ -1,0 +1,118 @@
+#include "persistence/offline_earnings.h"
+
+#include "core/format.h"
+#include "engine/engine.h"
+#include "persistence/time_cal.h"
+
+namespace persistence {
+
+// The welcome-back texts of one currency: title, caption, and the caption when the time away
+// was capped, each English and Turkish.
+struct OfflineEarnings::Captions {
+    const char* title[2];
+    const char* caption[2];
+    const char* cappedCaption[2];
+};
+
+namespace {
+
+using Captions = OfflineEarnings::Captions;
+
+constexpr Captions kEggCaptions{
+    {"Welcome Back!", "Tekrar Hosgeldin!"},
+    {"You Earned", "Sunlari kazandin"},
+    {"You Earned, max 30mins counts", "Sunlari kazandin, Maksimum 30dk sayilir"},
+};
+constexpr Captions kPureEggCaptions{
+    {"Welcome Back!", "Tekrar Hosgeldin!"},
+    {"You Earned:", "Sunlari kazandin:"},
+    {"Max 30mins counts, You Earned:", "Maksimum 30dk sayilir, Sunlari kazandin:"},
+};
+constexpr int kCaptionSize = 15;
+constexpr int kCappedCaptionSize = 12;
+
+}  // namespace
+
+void OfflineEarnings::bind(engine::Binder& b, RoutineHost& host) {
+    host_ = &host;
+    welcomePanel = b.object("welcomePanel");
+    WelcomeBackText = b.label("WelcomeBackText");
+    YouEarnedText = b.label("YouEarnedText");
+    EarnEggText = b.label("EarnEggText");
+    EarnGoldText = b.label("EarnGoldText");
+}
+
+void OfflineEarnings::storeQuitTime() {
+    if (!services_.device.reachable() || !services_.clock) return;
+    std::string text = quitTimeText(services_.clock->UtcNow());
+    if (text.empty()) return;
+    services_.prefs().setString(core::keys::dateQuit, text);
+    log("App Quit:" + text);
+}
+
+void OfflineEarnings::onApplicationPause(bool pause) {
+    engine::Engine* eng = host_ ? host_->engine() : nullptr;
+    if (pause) {
+        storeQuitTime();
+        if (services_.device.reachable() && eng) eng->setTimeScale(0);
+        return;
+    }
+    if (eng) eng->setTimeScale(1);
+    if (services_.device.reachable()) offlineEarn();
+}
+
+void OfflineEarnings::onApplicationQuit() {
+    storeQuitTime();
+}
+
+void OfflineEarnings::offlineEarn() {
+    if (!services_.device.reachable() || !services_.clock) return;
+    core::Prefs prefs = services_.prefs();
+    UtcTime now = services_.clock->UtcNow();
+    std::string quitText = prefs.getString(core::keys::dateQuit);
+    if (!quitText.empty()) {
+        std::optional<UtcTime> quit = parseQuitTime(quitText);
+        if (!quit) {
+            log("dateQuit '" + quitText + "' is not a time this game wrote; nothing is owed");
+        } else if (now > *quit) {
+            int64_t away = (now.ms - quit->ms) / 1000;
+            log("quit for: " + std::to_string(away) + "  seconds");
+            bool capped = away > kMaxSecondsAway;
+            int32_t counted = capped ? kMaxSecondsAway : static_cast<int32_t>(away);
+            bool moon = stage_.stage == Stage::Moon;
+            pay(stage_.first, counted, capped, EarnEggText, kEggCaptions);
+            pay(stage_.second, counted, capped, EarnGoldText,
+                moon ? kPureEggCaptions : kEggCaptions);
+        }
+    }
+    prefs.setString(core::keys::dateQuit, "");
+}
+
+void OfflineEarnings::pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel,
+                          const Captions& captions) {
+    int32_t cycle = *c.cycleSeconds;
+    if (cycle < 1 || cycle >= away) return;
+    startWelcomePanelSayac();
+    float cycles = static_cast<float>(away / cycle);
+    float earned = *c.perCycle * cycles * static_cast<float>(*stage_.rebirthCarpan);
+    *c.owned = *c.owned + earned;
+    services_.prefs().setFloat(c.key, *c.owned);
+    amountLabel->text = core::formatAmount(earned);
+    int32_t dil = *stage_.dil;
+    if (dil != 0 && dil != 1) return;
+    WelcomeBackText->text = captions.title[dil];
+    YouEarnedText->text = capped ? captions.cappedCaption[dil] : captions.caption[dil];
+    YouEarnedText->fontSize = capped ? kCappedCaptionSize : kCaptionSize;
+}
+
+void OfflineEarnings::startWelcomePanelSayac() {
+    if (host_) host_->start(welcomePanelSayac(), "welcomePanelSayac");
+}
+
+engine::Routine OfflineEarnings::welcomePanelSayac() {
+    welcomePanel->setActive(true);
+    co_await engine::wait(3);
+    welcomePanel->setActive(false);
+}
+
+}  // namespace persistence

@@ -1,0 +1,196 @@
+#include "persistence/time_cal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/net_daytime.h"
+
+namespace persistence {
+
+namespace {
+
+constexpr const char* kClockError = "Saat Hatasi";
+
+int64_t daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int daysInMonth(int y, int m) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Reads the digits of text at pos for n characters; -1 if any is not a digit.
+int digits(const std::string& text, size_t pos, size_t n) {
+    int v = 0;
+    for (size_t i = pos; i < pos + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+
+// Matches text against a pattern of 'd' (a digit) and literal characters.
+bool matches(const std::string& text, const char* pattern) {
+    size_t i = 0;
+    for (; pattern[i]; ++i) {
+        if (i >= text.size()) return false;
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+    }
+    return i == text.size();
+}
+
+std::optional<UtcTime> checkedCivil(int y, int mo, int d, int h, int mi, int s) {
+    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    return utcFromCivil(y, mo, d, h, mi, s);
+}
+
+}  // namespace
+
+UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int second) {
+    int64_t secs = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return UtcTime{secs * 1000};
+}
+
+std::optional<UtcTime> parseDaytimeReply(const std::string& reply) {
+    if (reply.size() < 24) return std::nullopt;
+    std::string t = reply.substr(7, 17);
+    if (!matches(t, "dd-dd-dd dd:dd:dd")) return std::nullopt;
+    return checkedCivil(2000 + digits(t, 0, 2), digits(t, 3, 2), digits(t, 6, 2), digits(t, 9, 2),
+                        digits(t, 12, 2), digits(t, 15, 2));
+}
+
+std::string quitTimeText(UtcTime t) {
+    int64_t secs = t.ms >= 0 ? t.ms / 1000 : (t.ms - 999) / 1000;
+    int ms = static_cast<int>(t.ms - secs * 1000);
+    int64_t days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
+    int64_t rest = secs - days * 86400;
+    int y, m, d;
+    civilFromDays(days, y, m, d);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", y, m, d,
+                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                  static_cast<int>(rest % 60), ms);
+    return buf;
+}
+
+std::optional<UtcTime> parseQuitTime(const std::string& text) {
+    if (!matches(text, "dddd-dd-ddTdd:dd:dd.dddZ")) return std::nullopt;
+    auto t = checkedCivil(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2),
+                          digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    if (!t) return std::nullopt;
+    t->ms += digits(text, 20, 3);
+    return t;
+}
+
+// What the query thread shares with the clock; it outlives the clock if a query is left running.
+struct TimeCal::Shared {
+    std::atomic<int64_t> startMs{0};
+    std::atomic<bool> running{false};
+    std::mutex mutex;  // guards alive and the hand-over below
+    bool alive = true;
+    platform::Device* device = nullptr;
+    Poster post;
+    std::string host;
+    int port = 13;
+    double timeout = 10.0;
+};
+
+TimeCal::TimeCal(platform::Device& device, const platform::Settings& settings, Poster post)
+    : device_(device), settings_(settings), shared_(std::make_shared<Shared>()) {
+    shared_->device = &device;
+    shared_->post = std::move(post);
+}
+
+TimeCal::~TimeCal() {
+    shutdown();
+}
+
+void TimeCal::shutdown() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->alive = false;
+    }
+    if (!worker_.joinable()) return;
+    if (shared_->running)
+        worker_.detach();  // a stalled server must not hold up the app's exit
+    else
+        worker_.join();
+}
+
+void TimeCal::firstUse() {
+    if (started_) return;
+    started_ = true;
+    shared_->startMs = std::llround(device_.utcNowSeconds() * 1000.0);
+}
+
+UtcTime TimeCal::UtcNow() {
+    firstUse();
+    double run = static_cast<double>(device_.realtimeSinceStartup());
+    return UtcTime{shared_->startMs.load() + std::llround(run * 1000.0)};
+}
+
+bool TimeCal::busy() const {
+    return shared_->running;
+}
+
+void TimeCal::InitializeTime() {
+    firstUse();
+    if (shared_->running) return;
+    if (worker_.joinable()) worker_.join();
+    shared_->host = settings_.timeServerHost;
+    shared_->port = settings_.timeServerPort;
+    shared_->timeout = settings_.timeServerTimeoutSeconds;
+    shared_->running = true;
+    // WrapErrors: the thread runs the query to its end; nobody waits for it.
+    worker_ = std::thread(&TimeCal::GetUtcTimeAsync, shared_);
+}
+
+void TimeCal::GetUtcTimeAsync(std::shared_ptr<Shared> s) {
+    platform::DaytimeLimits limits{s->timeout, s->timeout, 256};
+    platform::DaytimeReply reply = platform::queryDaytime(s->host, s->port, limits);
+    std::optional<UtcTime> t;
+    if (reply.ok) t = parseDaytimeReply(reply.text);
+    std::string why = !reply.ok ? reply.error : t ? "" : "the reply holds no date and time";
+    {
+        std::lock_guard lock(s->mutex);
+        if (s->alive) {
+            auto deliver = [s, t, why] {
+                if (t) {
+                    s->startMs = t->ms;
+                    return;
+                }
+                s->device->log(kClockError);
+                s->device->log("time server: " + why);
+            };
+            if (s->post)
+                s->post(deliver);
+            else
+                deliver();
+        }
+    }
+    s->running = false;
+}
+
+}  // namespace persistence

@@ -1,0 +1,68 @@
+#pragma once
+// The network clock: a start time plus the seconds the app has run. The start time comes from the
+// device's UTC clock at first use and is replaced by each reading of a daytime server, so moving
+// the device clock does not move this clock (offline earnings are paid against it).
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/device.h"
+#include "platform/settings.h"
+
+namespace persistence {
+
+// A UTC date-time, milliseconds since 1970-01-01.
+struct UtcTime {
+    int64_t ms = 0;
+    friend bool operator==(UtcTime, UtcTime) = default;
+    friend auto operator<=>(UtcTime, UtcTime) = default;
+};
+
+UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int second);
+
+// Characters 7 to 23 of a daytime reply: "yy-MM-dd HH:mm:ss", the year read as 20yy.
+std::optional<UtcTime> parseDaytimeReply(const std::string& reply);
+
+// The one text form of a stored quit time, independent of the device's language and region:
+// "2025-03-01T12:00:00.000Z". parseQuitTime reads exactly that form back.
+std::string quitTimeText(UtcTime t);
+std::optional<UtcTime> parseQuitTime(const std::string& text);
+
+class TimeCal {
+  public:
+    // Runs fn on the main thread later (the engine's queue); empty: the query stores its result
+    // itself, atomically.
+    using Poster = std::function<void(std::function<void()>)>;
+
+    TimeCal(platform::Device& device, const platform::Settings& settings, Poster post = {});
+    ~TimeCal();
+    TimeCal(const TimeCal&) = delete;
+    TimeCal& operator=(const TimeCal&) = delete;
+
+    // Start time plus the device's real-time counter.
+    UtcTime UtcNow();
+    // Starts one server query in the background and returns at once. While one is still running
+    // a second call adds nothing: its answer would be the same reading.
+    void InitializeTime();
+    // True while a query runs (the headless driver settles on it).
+    bool busy() const;
+    // Stops delivering: a query still running is left to end on its own.
+    void shutdown();
+
+  private:
+    struct Shared;
+    void firstUse();
+    static void GetUtcTimeAsync(std::shared_ptr<Shared> shared);
+
+    platform::Device& device_;
+    const platform::Settings& settings_;
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+    bool started_ = false;
+};
+
+}  // namespace persistence

@@ -1,0 +1,132 @@
+#include "platform/cloud_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace platform::cloud_files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sysError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileRead readBounded(const std::string& path, size_t maxBytes) {
+    FileRead r;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        r.error = sysError("cannot open " + path);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.error = path + " is not a regular file";
+    } else if (static_cast<size_t>(st.st_size) > maxBytes) {
+        r.error = path + " is " + std::to_string(st.st_size) + " bytes long";
+    } else {
+        char buf[8192];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.error = sysError("cannot read " + path);
+                break;
+            }
+            if (n == 0) {
+                r.status = ReadStatus::Ok;
+                break;
+            }
+            r.text.append(buf, static_cast<size_t>(n));
+            if (r.text.size() > maxBytes) {  // grew while we read
+                r.error = path + " is longer than " + std::to_string(maxBytes) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (r.status != ReadStatus::Ok) r.text.clear();
+    return r;
+}
+
+bool writeAtomically(const std::string& path, const std::string& text, std::string& error) {
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = sysError("cannot create " + tmp);
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) error = sysError("cannot write " + tmp);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = sysError("cannot write " + tmp);
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = sysError("cannot replace " + path);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncDirectory(fs::path(path).parent_path().string());
+    return true;
+}
+
+std::string setAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".rejected-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        return ec ? "" : aside;
+    }
+    return "";
+}
+
+FolderLock::FolderLock(const std::string& dir) {
+    std::string path = dir + "/.eggfarm-cloud.lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+}  // namespace platform::cloud_files

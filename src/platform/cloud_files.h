@@ -1,0 +1,38 @@
+#pragma once
+// File steps of the cloud folder: bounded reads, atomic replacement, a lock between processes
+// that share the folder, and setting a refused document aside instead of destroying it.
+#include <cstddef>
+#include <string>
+
+namespace platform::cloud_files {
+
+enum class ReadStatus { Ok, Missing, Failed };
+struct FileRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string text;
+    std::string error;
+};
+// Reads a whole file of at most maxBytes; a larger file fails without being read.
+FileRead readBounded(const std::string& path, size_t maxBytes);
+
+// Writes a temporary file beside path, flushes it to the disk and renames it over path, so a
+// reader sees the old document or the new one, never a torn one.
+bool writeAtomically(const std::string& path, const std::string& text, std::string& error);
+
+// Renames a refused document to path.rejected-N (the first free N); returns the new name or "".
+std::string setAside(const std::string& path);
+
+// Holds an exclusive lock on a file in dir while it lives (read-merge-write of two processes).
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool locked() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace platform::cloud_files

@@ -1,0 +1,139 @@
+#pragma once
+// The cloud save and game services, over a folder: the cloud is one document in a folder (which a
+// player may point at a synced folder), merged variable by variable with the newest write
+// winning. The service keeps its own copy on the device, so the variables survive a restart
+// before any load. Nothing the game asks for is awaited: file work runs on a worker thread and
+// every result comes back on the main thread through the poster. While the device is offline,
+// nothing reaches the folder.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cloud_document.h"
+
+namespace platform {
+
+struct CloudInitOptions {
+    bool cloudSaving = true;
+    bool autoSignIn = true;
+    bool autoLoad = true;  // the initialisation also loads the cloud document
+};
+
+class CloudService {
+  public:
+    using Poster = std::function<void(std::function<void()>)>;
+    struct Config {
+        std::string cloudDir;             // the folder of the cloud document
+        std::string localPath;            // the device's own copy
+        std::function<double()> utcNow;   // seconds since 1970: the time stamped on each write
+        std::function<bool()> reachable;  // the device's network test
+        Poster post;                      // runs a callback on the main thread later
+        std::function<void(const std::string&)> log;
+    };
+    static constexpr const char* kDocumentName = "eggfarm-cloud.json";
+
+    explicit CloudService(Config config);
+    ~CloudService();
+    CloudService(const CloudService&) = delete;
+    CloudService& operator=(const CloudService&) = delete;
+
+    // ---- Set-up (main thread, before the first frame) ----
+    void declare(const std::string& key, CloudValue defaultValue);
+    // Reads the device's copy; a refused copy is set aside and the defaults stay.
+    void openLocalCopy();
+    // Finishes the queued file work and stops every later callback.
+    void shutdown();
+
+    // ---- Initialisation ----
+    // The completion event reaches every subscriber once per completed initialisation.
+    void subscribeInitializeComplete(const void* owner, std::function<void()> fn);
+    void unsubscribeInitializeComplete(const void* owner);
+    // Harmless when called again; offline it fails at once, without an event.
+    void initialize(CloudInitOptions options);
+    // Signed in: a completed initialisation and the network still there.
+    bool isInitialized() const;
+    int completedInitializations() const { return initCount_; }
+
+    // ---- Storage ----
+    void load();  // merges the cloud document into the variables
+    void save();  // writes the device's copy; online, merges it into the cloud document too
+
+    // ---- Variables: in memory and immediate ----
+    int32_t getInt(const std::string& key) const;
+    float getFloat(const std::string& key) const;
+    std::string getString(const std::string& key) const;
+    void setInt(const std::string& key, int32_t v) { set(key, v); }
+    void setFloat(const std::string& key, float v) { set(key, v); }
+    void setString(const std::string& key, const std::string& v) { set(key, v); }
+    // Every declared variable with its current value, and any other the document held.
+    std::map<std::string, CloudValue> variables() const;
+
+    // ---- Achievements and leaderboards, by the game service's ID ----
+    bool isUnlocked(const std::string& achievementId) const;
+    void unlock(const std::string& achievementId);
+    void submitScore(const std::string& leaderboardId, int64_t score);
+    int64_t bestScore(const std::string& leaderboardId) const;
+    // Every score submitted, kept or not (the leaderboard sees each one).
+    int submissions() const { return submissions_; }
+
+    // True while file work is queued or running (the headless driver settles on it).
+    bool busy() const { return pending_ > 0; }
+
+  private:
+    using Job = std::function<void()>;
+    using TypeMap = std::map<std::string, CloudType>;
+
+    void set(const std::string& key, CloudValue v);
+    const CloudValue* current(const std::string& key, CloudType type) const;
+    bool online() const;
+    void enqueue(Job job);
+    void later(std::function<void()> fn);  // from the worker to the main thread
+    void workerLoop();
+    void log(const std::string& line) const;
+    int64_t nowMs() const;
+
+    // Worker side: each works on copies only.
+    struct CloudRead {
+        bool ok = false;  // false: missing, unreadable or refused
+        CloudDocument doc;
+    };
+    CloudRead readCloud(const TypeMap& types, bool setAsideIfRefused) const;
+    void writeLocal(const CloudDocument& doc) const;
+    void runInit(bool autoLoad, const TypeMap& types);
+    void runLoad(const TypeMap& types);
+    void runSave(CloudDocument snapshot, bool reachCloud, const TypeMap& types);
+
+    // Main side
+    void finishInit(bool ok, CloudRead read);
+    void mergeIn(const CloudDocument& doc);
+
+    Config config_;
+    std::string cloudPath_;
+    std::map<std::string, CloudValue> defaults_;
+    std::shared_ptr<const TypeMap> types_ = std::make_shared<TypeMap>();
+    CloudDocument doc_;
+    mutable bool initialized_ = false;
+    int initCount_ = 0;
+    int submissions_ = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> subscribers_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // callbacks check it on delivery
+    const std::weak_ptr<int> token_{alive_};
+
+    std::atomic<int> pending_{0};
+    std::mutex queueMutex_;
+    std::condition_variable queueCv_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    bool stopped_ = false;
+    std::thread worker_;
+};
+
+}  // namespace platform

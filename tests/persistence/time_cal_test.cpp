@@ -1,0 +1,172 @@
+#include "persistence/time_cal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "../platform/net_fake_daytime_server.h"
+#include "engine/engine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::FakeDaytimeServer;
+using nettest::Reply;
+using persistence::TimeCal;
+using persistence::UtcTime;
+using persistence::utcFromCivil;
+
+const UtcTime kDeviceStart = utcFromCivil(2026, 12, 23, 10, 0, 0);
+const std::string kGoodReply = "\n60735 25-03-01 12:00:00 00 0 0  50.0 UTC(NIST) * \n";
+
+struct Rig {
+    platform::FakeDevice device;
+    platform::Settings settings;
+    explicit Rig(int port, double timeout = 0.5) {
+        device.setFixedUtc(kDeviceStart.ms / 1000.0);
+        settings.timeServerHost = "127.0.0.1";
+        settings.timeServerPort = port;
+        settings.timeServerTimeoutSeconds = timeout;
+    }
+    bool logged(const std::string& line) const {
+        const auto& log = device.allLog();
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+};
+
+// Runs one query to its end; returns how long it took.
+std::chrono::duration<double> runQuery(TimeCal& clock) {
+    auto start = std::chrono::steady_clock::now();
+    clock.InitializeTime();
+    while (clock.busy() && std::chrono::steady_clock::now() - start < 10s)
+        std::this_thread::sleep_for(2ms);
+    return std::chrono::steady_clock::now() - start;
+}
+
+TEST(TimeCal, AGoodReplySetsTheClockAndEveryBadOneLeavesItAlone) {
+    struct Case {
+        const char* what;
+        Reply mode;
+        std::string text;
+        bool sets;
+    } cases[] = {
+        {"good", Reply::Text, kGoodReply, true},
+        {"no blank line first", Reply::Text, "60735 25-03-01 12:00:00 00 0 0  50.0 UTC", false},
+        {"short", Reply::Text, "\n60735 25-03-01 12:00:0", false},
+        {"garbled month", Reply::Text, "\n60735 25-13-01 12:00:00 00 0 0  50.0 UTC(NIST) *", false},
+        {"garbled layout", Reply::Text, "\n60735 25/03/01 12:00:00 00 0 0  50.0 UTC(NIST) *", false},
+        {"endless", Reply::Endless, kGoodReply, false},
+        {"silent", Reply::Silent, "", false},
+    };
+    for (const auto& c : cases) {
+        FakeDaytimeServer server(c.mode, c.text);
+        Rig rig(server.port());
+        TimeCal clock(rig.device, rig.settings);
+        rig.device.clock = 5;
+        auto took = runQuery(clock);
+        EXPECT_LT(took.count(), 1.5) << c.what;  // within the 0.5 s timeout and some slack
+        UtcTime start = c.sets ? utcFromCivil(2025, 3, 1, 12, 0, 0) : kDeviceStart;
+        EXPECT_EQ(clock.UtcNow().ms, start.ms + 5000) << c.what;
+        EXPECT_EQ(rig.logged("Saat Hatasi"), !c.sets) << c.what;
+    }
+}
+
+TEST(TimeCal, NoServerLogsTheErrorAndKeepsTheDeviceTime) {
+    int port;
+    { port = FakeDaytimeServer(Reply::Silent).port(); }  // closed again: nobody listens
+    Rig rig(port);
+    TimeCal clock(rig.device, rig.settings);
+    runQuery(clock);
+    EXPECT_TRUE(rig.logged("Saat Hatasi"));
+    EXPECT_EQ(clock.UtcNow(), kDeviceStart);
+}
+
+// A device whose UTC clock the player can move.
+class MovableClockDevice : public platform::FakeDevice {
+public:
+    double utc = 0;
+    double utcNowSeconds() const override { return utc; }
+};
+
+TEST(TimeCal, TheClockIsTheStartTimePlusTheSecondsRunAndIgnoresTheDeviceClock) {
+    FakeDaytimeServer server(Reply::Text, kGoodReply);
+    MovableClockDevice device;
+    platform::Settings settings;
+    settings.timeServerHost = "127.0.0.1";
+    settings.timeServerPort = server.port();
+    device.utc = kDeviceStart.ms / 1000.0;
+    device.clock = 2;
+    TimeCal clock(device, settings);
+    EXPECT_EQ(clock.UtcNow().ms, kDeviceStart.ms + 2000);
+    device.utc += 86400;  // the player moves the device clock a day on
+    device.clock = 600;
+    EXPECT_EQ(clock.UtcNow().ms, kDeviceStart.ms + 600'000);
+    // A reading taken 600 s after the app started: the start time is the server's time itself.
+    runQuery(clock);
+    EXPECT_EQ(clock.UtcNow(), utcFromCivil(2025, 3, 1, 12, 10, 0));
+}
+
+TEST(TimeCal, AReplyArrivingWhileFramesRunIsSeenWhole) {
+    FakeDaytimeServer server(Reply::Text, kGoodReply, 150ms);
+    Rig rig(server.port(), 5.0);
+    engine::Engine eng({}, {}, {});
+    TimeCal clock(rig.device, rig.settings,
+                  [&eng](std::function<void()> fn) { eng.post(std::move(fn)); });
+    clock.InitializeTime();
+    std::set<int64_t> starts;
+    auto until = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < until) {
+        eng.frame(1.0 / 61);
+        starts.insert(clock.UtcNow().ms);  // the counter stays at 0: the reading is the start
+        if (starts.size() == 2 && !clock.busy()) break;
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(starts, (std::set<int64_t>{utcFromCivil(2025, 3, 1, 12, 0, 0).ms, kDeviceStart.ms}));
+}
+
+TEST(TimeCal, AQueryLeftRunningDoesNotHoldUpTheExit) {
+    FakeDaytimeServer server(Reply::Silent);
+    Rig rig(server.port(), 2.0);
+    auto start = std::chrono::steady_clock::now();
+    {
+        TimeCal clock(rig.device, rig.settings);
+        clock.InitializeTime();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST(TimeText, DaytimeDatesAreReadStrictly) {
+    struct Case {
+        const char* datetime;  // characters 7 to 23
+        bool ok;
+    } cases[] = {
+        {"24-02-29 23:59:59", true}, {"25-02-29 12:00:00", false}, {"25-03-01 24:00:00", false},
+        {"25-03-01 12:60:00", false}, {"25-00-10 12:00:00", false}, {"2x-03-01 12:00:00", false},
+    };
+    for (const auto& c : cases) {
+        auto t = persistence::parseDaytimeReply(std::string("\n60735 ") + c.datetime + " 00 0 0");
+        EXPECT_EQ(t.has_value(), c.ok) << c.datetime;
+    }
+    EXPECT_EQ(persistence::parseDaytimeReply("\n60369 24-02-29 23:59:59 00"),
+              utcFromCivil(2024, 2, 29, 23, 59, 59));
+}
+
+TEST(TimeText, TheQuitTimeReadsBackExactlyAndNothingElseParses) {
+    for (UtcTime t : {utcFromCivil(2025, 3, 1, 12, 0, 0), UtcTime{utcFromCivil(1999, 12, 31, 23, 59,
+                                                                               59).ms + 999},
+                      UtcTime{0}}) {
+        std::string text = persistence::quitTimeText(t);
+        EXPECT_EQ(persistence::parseQuitTime(text), t) << text;
+    }
+    EXPECT_EQ(persistence::quitTimeText(utcFromCivil(2025, 3, 1, 12, 0, 0)),
+              "2025-03-01T12:00:00.000Z");
+    for (const char* bad : {"", "3/1/2025 12:00:00 PM", "01.03.2025 12:00:00",
+                            "2025-03-01T12:00:00Z", "2025-02-30T12:00:00.000Z",
+                            "2025-03-01T12:00:00.000Z ", "２025-03-01T12:00:00.000Z"})
+        EXPECT_FALSE(persistence::parseQuitTime(bad).has_value()) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "platform/cloud_service.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "../frontend/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CloudService;
+using testing_support::TempDir;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One installation of the game: its own data folder, a main-thread queue the test drains, a
+// switchable network and a clock of its own.
+struct Install {
+    std::string localPath;
+    std::string cloudDir;
+    bool online = true;
+    double utc = 1'700'000'000;
+    std::vector<std::string> log;
+    std::mutex mutex;
+    std::vector<std::function<void()>> posted;
+    std::unique_ptr<CloudService> cloud;
+
+    Install(const std::string& dataDir, const std::string& cloudFolder)
+        : localPath(dataDir + "/cloud-local.json"), cloudDir(cloudFolder) {
+        open();
+    }
+    void open() {
+        CloudService::Config c;
+        c.cloudDir = cloudDir;
+        c.localPath = localPath;
+        c.utcNow = [this] { return utc; };
+        c.reachable = [this] { return online; };
+        c.post = [this](std::function<void()> fn) {
+            std::lock_guard lock(mutex);
+            posted.push_back(std::move(fn));
+        };
+        c.log = [this](const std::string& l) {
+            std::lock_guard lock(mutex);
+            log.push_back(l);
+        };
+        cloud = std::make_unique<CloudService>(std::move(c));
+        cloud->declare("egg", 0.0f);
+        cloud->declare("dil", int32_t{0});
+        cloud->declare("timeWorld", std::string("0"));
+        cloud->openLocalCopy();
+    }
+    // Waits for the file work and runs what it handed back, until nothing is left.
+    void settle() {
+        for (int round = 0; round < 100; ++round) {
+            while (cloud->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::vector<std::function<void()>> run;
+            {
+                std::lock_guard lock(mutex);
+                run.swap(posted);
+            }
+            if (run.empty()) return;
+            for (auto& fn : run) fn();
+        }
+    }
+    void signIn() {
+        cloud->initialize({});
+        settle();
+    }
+    bool logged(const std::string& part) {
+        std::lock_guard lock(mutex);
+        for (auto& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(CloudService, EachCompletedInitialisationIsReportedOnceOnTheMainThread) {
+    TempDir data, folder;
+    Install a(data.path(), folder.path() + "/cloud");
+    int events = 0;
+    a.cloud->subscribeInitializeComplete(&a, [&] { ++events; });
+    a.cloud->subscribeInitializeComplete(&a, [&] { ++events; });  // once per subscriber
+    a.cloud->initialize({});
+    a.cloud->initialize({});
+    a.settle();
+    EXPECT_EQ(events, 2);
+    EXPECT_TRUE(a.cloud->isInitialized());
+
+    a.online = false;
+    EXPECT_FALSE(a.cloud->isInitialized());  // losing the network signs out
+    a.cloud->initialize({});
+    a.settle();
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(a.cloud->completedInitializations(), 2);
+
+    a.online = true;
+    a.cloud->unsubscribeInitializeComplete(&a);
+    a.signIn();
+    EXPECT_EQ(events, 2);
+    EXPECT_TRUE(a.cloud->isInitialized());
+}
+
+TEST(CloudService, TwoDevicesSharingTheFolderEndWithTheNewestValueOfEachVariable) {
+    TempDir dataA, dataB, folder;
+    Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
+    a.signIn();
+    a.cloud->setFloat("egg", 100);
+    a.cloud->setString("timeWorld", "A's save");
+    a.cloud->save();
+    a.settle();
+
+    b.utc += 100;
+    b.signIn();  // the initialisation loads: B sees A's save
+    EXPECT_EQ(b.cloud->getFloat("egg"), 100);
+    b.utc += 100;
+    b.cloud->setFloat("egg", 50);
+    b.cloud->save();
+    b.settle();
+
+    a.utc += 150;  // later than A's first save, earlier than B's egg
+    a.cloud->setInt("dil", 1);
+    a.cloud->save();  // the save merges the cloud's newer egg back in
+    a.settle();
+    b.cloud->load();
+    b.settle();
+    for (Install* d : {&a, &b}) {
+        EXPECT_EQ(d->cloud->getFloat("egg"), 50);
+        EXPECT_EQ(d->cloud->getInt("dil"), 1);
+        EXPECT_EQ(d->cloud->getString("timeWorld"), "A's save");
+    }
+}
+
+TEST(CloudService, OfflineNothingReachesTheFolderAndTheDeviceCopySurvivesARestart) {
+    TempDir data, folder;
+    Install a(data.path(), folder.path());
+    a.signIn();
+    a.online = false;
+    a.cloud->setFloat("egg", 7710);
+    a.cloud->unlock("ach_1");
+    a.cloud->submitScore("lb", 3);
+    a.cloud->save();
+    a.cloud->load();
+    a.settle();
+    fs::path doc = fs::path(folder.path()) / CloudService::kDocumentName;
+    EXPECT_FALSE(fs::exists(doc));
+
+    a.cloud.reset();  // the app closes; the next run reads its own copy before any load
+    a.open();
+    EXPECT_EQ(a.cloud->getFloat("egg"), 7710);
+    EXPECT_TRUE(a.cloud->isUnlocked("ach_1"));
+    EXPECT_EQ(a.cloud->bestScore("lb"), 3);
+    EXPECT_EQ(a.cloud->getString("timeWorld"), "0");  // never set: the default
+
+    a.online = true;
+    a.signIn();
+    a.cloud->save();
+    a.settle();
+    TempDir other;
+    Install b(other.path(), folder.path());
+    b.signIn();
+    EXPECT_EQ(b.cloud->getFloat("egg"), 7710);
+    EXPECT_TRUE(b.cloud->isUnlocked("ach_1"));
+    EXPECT_EQ(b.cloud->bestScore("lb"), 3);
+}
+
+TEST(CloudService, ACorruptCloudDocumentChangesNothingLocalAndIsKeptAside) {
+    TempDir data, folder;
+    fs::path doc = fs::path(folder.path()) / CloudService::kDocumentName;
+    const std::string corrupt =
+        R"({"format":"eggfarm-cloud","version":1,"variables":{"egg":{"type":"string","value":"x","set":9}}})";
+    std::ofstream(doc) << corrupt;
+    Install a(data.path(), folder.path());
+    a.cloud->setFloat("egg", 12);
+    a.signIn();
+    a.cloud->load();
+    a.settle();
+    EXPECT_EQ(a.cloud->getFloat("egg"), 12);
+    EXPECT_TRUE(a.logged("is refused (variable 'egg' is a string, the game keeps a float)"));
+    EXPECT_EQ(readFile(doc), corrupt);  // loading never touches the cloud's file
+
+    a.cloud->save();  // our save replaces it, keeping the refused one beside it
+    a.settle();
+    EXPECT_EQ(readFile(doc.string() + ".rejected-1"), corrupt);
+    TempDir other;
+    Install b(other.path(), folder.path());
+    b.signIn();
+    EXPECT_EQ(b.cloud->getFloat("egg"), 12);
+}
+
+TEST(CloudService, ACorruptDeviceCopyStartsFromTheDefaultsAndIsKeptAside) {
+    TempDir data, folder;
+    std::ofstream(data.path() + "/cloud-local.json") << "{\"format\":";
+    Install a(data.path(), folder.path());
+    EXPECT_EQ(a.cloud->getFloat("egg"), 0);
+    EXPECT_TRUE(a.logged("the device's copy"));
+    EXPECT_EQ(readFile(data.path() + "/cloud-local.json.rejected-1"), "{\"format\":");
+}
+
+TEST(CloudService, AValueOfTheWrongTypeOrAnUnknownVariableIsNotSet) {
+    TempDir data, folder;
+    Install a(data.path(), folder.path());
+    a.cloud->setInt("egg", 5);
+    a.cloud->setFloat("nobody", 1);
+    a.cloud->setFloat("egg", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(a.cloud->getFloat("egg"), 0);
+    EXPECT_EQ(a.cloud->variables().count("nobody"), 0u);
+    EXPECT_TRUE(a.logged("'egg' is a float, not a int"));
+    EXPECT_TRUE(a.logged("'nobody' is not a cloud variable"));
+}
+
+}  // namespace
