@@ -1,6 +1,8 @@
 #pragma once
 // The store on disk: every key held in memory, written through to SQLite (WAL). The writes of
 // one frame go to disk in one transaction at commit(), so a kill loses at most that frame.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +26,21 @@ public:
     void setFloat(const std::string& key, float value) override;
     void setString(const std::string& key, const std::string& value) override;
     void deleteAll() override;
+    // Writes every change since the last commit in one transaction. On failure the changes stay
+    // in memory and the next commit tries again.
     void commit() override;
+
+    // Why the last commit failed; empty while the save is written fine.
+    const std::string& lastError() const;
+    // Receives one line when commits start failing and one when they succeed again
+    // (stderr by default).
+    void setLog(std::function<void(const std::string&)> log);
 
     struct Impl;
 
 private:
     explicit SqlitePrefStore(std::unique_ptr<Impl> impl);
+    void put(const std::string& key, PrefValue value);
     std::unique_ptr<Impl> impl_;
 };
 
