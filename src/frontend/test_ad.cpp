@@ -14,19 +14,29 @@ namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::map<int, TTF_Font*>& fonts() {
-    static auto* cache = new std::map<int, TTF_Font*>;  // lives to the end, like the fonts
-    return *cache;
+// The fonts hold their own reference to SDL_ttf, so a caller's TTF_Quit (the offscreen renderer
+// quits after every picture) never leaves them dangling.
+struct Fonts {
+    bool held = false;
+    std::map<int, TTF_Font*> bySize;
+};
+
+Fonts& fonts() {
+    static auto* f = new Fonts;  // lives to the end, like the fonts
+    return *f;
 }
 
 TTF_Font* font(int pixels) {
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    auto& cache = fonts();
-    auto it = cache.find(pixels);
-    if (it != cache.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(kFontPath, pixels);
-    cache[pixels] = f;  // a failed open stays null: text is left out, the ad still works
-    return f;
+    Fonts& f = fonts();
+    if (!f.held) {
+        if (TTF_Init() != 0) return nullptr;
+        f.held = true;
+    }
+    auto it = f.bySize.find(pixels);
+    if (it != f.bySize.end()) return it->second;
+    TTF_Font* opened = TTF_OpenFont(kFontPath, pixels);
+    f.bySize[pixels] = opened;  // a failed open stays null: text is left out, the ad still works
+    return opened;
 }
 
 SDL_Color rgb(uint32_t hex, uint8_t alpha = 255) {
@@ -35,7 +45,7 @@ SDL_Color rgb(uint32_t hex, uint8_t alpha = 255) {
 }
 
 class Painter {
-  public:
+public:
     Painter(SDL_Renderer* r, const CanvasPlacement& c) : r_(r), c_(c) {}
 
     SDL_FPoint at(float cx, float cy) const {
@@ -106,7 +116,7 @@ class Painter {
         SDL_FreeSurface(surf);
     }
 
-  private:
+private:
     void fan(SDL_FPoint centre, const std::vector<SDL_FPoint>& outline, SDL_Color col) {
         std::vector<SDL_Vertex> v{{at(centre.x, centre.y), col, {}}};
         for (auto p : outline) v.push_back({at(p.x, p.y), col, {}});
@@ -182,9 +192,12 @@ void drawTestAd(SDL_Renderer* renderer, const CanvasPlacement& canvas,
 }
 
 void releaseTestAdFonts() {
-    for (auto& [size, f] : fonts())
-        if (f && TTF_WasInit()) TTF_CloseFont(f);
-    fonts().clear();
+    Fonts& f = fonts();
+    for (auto& [size, font] : f.bySize)
+        if (font) TTF_CloseFont(font);
+    f.bySize.clear();
+    if (f.held) TTF_Quit();
+    f.held = false;
 }
 
 }  // namespace frontend

@@ -17,7 +17,7 @@ struct CanvasPlacement {
 void drawTestAd(SDL_Renderer* renderer, const CanvasPlacement& canvas,
                 const platform::TestAdView& ad);
 
-// Closes the fonts the test ad opened; call before TTF_Quit.
+// Closes the fonts the test ad opened (they are kept between frames otherwise).
 void releaseTestAdFonts();
 
 }  // namespace frontend

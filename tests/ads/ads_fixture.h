@@ -23,7 +23,7 @@ namespace adstest {
 
 // Seeded like FakeDevice, and remembers the ranges the game drew from.
 class RecordingDevice : public platform::FakeDevice {
-  public:
+public:
     struct Draw {
         bool whole;
         double low, high, result;
@@ -44,7 +44,7 @@ class RecordingDevice : public platform::FakeDevice {
 // Stands in for the farm or moon controller: keeps the 2x state per frame as they do, pays one
 // egg per second from a chicken routine (two while the 2x period runs) and records the payouts.
 class TestStage : public engine::Component, public ads::RewardTarget {
-  public:
+public:
     TestStage(core::Services& s, ads::Stage stage, core::Key eggKey)
         : services(s), stage_(stage), eggKey_(eggKey), rewards(s, egg, eggKey, dil) {}
     void bind(engine::Binder& b) override { rewards.bind(b, *this); }
@@ -68,7 +68,7 @@ class TestStage : public engine::Component, public ads::RewardTarget {
     int32_t reklamdeger = 0;
     std::vector<std::pair<double, int>> payouts;  // game time, eggs paid
 
-  private:
+private:
     engine::Routine chickens() {
         for (;;) {
             co_await engine::wait(1.0);
@@ -79,7 +79,7 @@ class TestStage : public engine::Component, public ads::RewardTarget {
     ads::Stage stage_;
     core::Key eggKey_;
 
-  public:
+public:
     ads::StageRewards rewards;
 };
 

@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +49,11 @@ platform::TestAdView rewardedAd(double remaining) {
 TEST(TestAdDrawing, CoversTheWholeTargetWithTheCloseButtonWhereTapsFindIt) {
     Target t(1080, 960);  // canvas 540x960 at scale 1, centred: bars of 270 px each side
     frontend::CanvasPlacement canvas{1.0f, 270.0f, 0.0f};
-    frontend::drawTestAd(t.renderer, canvas, rewardedAd(12.4));
+    for (int round = 0; round < 2; ++round) {  // the fonts survive another user's TTF_Quit
+        ASSERT_EQ(TTF_Init(), 0);
+        frontend::drawTestAd(t.renderer, canvas, rewardedAd(12.4));
+        TTF_Quit();
+    }
     if (const char* keep = std::getenv("EGGFARM_TEST_AD_PNG")) IMG_SavePNG(t.surface, keep);
 
     for (auto [x, y] : {std::pair{5, 5}, {1075, 955}, {540, 120}, {100, 500}})
