@@ -21,7 +21,15 @@ std::string floatText(float f) {
 }
 
 bool typeMatches(const FieldRef& f, CloudType t) {
-    return static_cast<CloudType>(f.index()) == t;  // float*, int32_t*, std::string* in order
+    switch (t) {
+        case CloudType::Int:
+            return std::holds_alternative<int32_t*>(f);
+        case CloudType::Float:
+            return std::holds_alternative<float*>(f);
+        case CloudType::String:
+            return std::holds_alternative<std::string*>(f);
+    }
+    return false;
 }
 
 // The question's parts: [check][stage][dil] around the date, place and multiplier.

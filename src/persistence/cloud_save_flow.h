@@ -26,7 +26,7 @@ std::optional<std::string> cloudQuestionText(Stage stage, bool check, int32_t di
                                              int32_t multiplier);
 
 class CloudSaveFlow {
-  public:
+public:
     CloudSaveFlow(core::Services& services, const StageDescription& stage);
     ~CloudSaveFlow();
     CloudSaveFlow(const CloudSaveFlow&) = delete;
@@ -69,7 +69,7 @@ class CloudSaveFlow {
                    *cloudDeactive = nullptr, *ErrorInternet = nullptr, *creditsPanel = nullptr,
                    *dilpanel = nullptr, *GameServicesPanel = nullptr, *GameServicesText = nullptr;
 
-  private:
+private:
     void openQuestion(bool check);
     void copyToCloud(std::span<const CloudVar> vars);
     void restore(std::span<const CloudVar> vars, bool intoFields);

@@ -29,7 +29,7 @@ inline constexpr CloudVar timeWorld{"timeWorld", platform::CloudType::String, co
 }  // namespace cloudvars
 
 class CloudVariables {
-  public:
+public:
     // Farm amounts, rates, levels and prices (31), saved by the farm scene.
     static std::span<const CloudVar> farmState();
     // Farm next-purchase texts (15), saved from the store.

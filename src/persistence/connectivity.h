@@ -13,7 +13,7 @@ namespace persistence {
 class CloudSaveFlow;
 
 class Connectivity {
-  public:
+public:
     Connectivity(core::Services& services, const StageDescription& stage, CloudSaveFlow& cloud)
         : services_(services), stage_(stage), cloud_(cloud) {}
 
@@ -31,7 +31,7 @@ class Connectivity {
     engine::Object *cloudActive = nullptr, *cloudDeactive = nullptr, *noWifiButton = nullptr,
                    *noWifiPanel = nullptr, *noWifiText = nullptr;
 
-  private:
+private:
     engine::Routine BaglantiDongusu();
     engine::Routine noWifiPanelSayac();
 

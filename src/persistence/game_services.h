@@ -21,7 +21,7 @@ struct AchievementDef {
 };
 
 class Achievements {
-  public:
+public:
     Achievements(platform::CloudService* cloud, const platform::Settings& settings)
         : cloud_(cloud), settings_(settings) {}
     static std::span<const AchievementDef> all();
@@ -32,20 +32,20 @@ class Achievements {
     // does not report unlocked yet.
     void unlockReached(Stage stage, float eggs);
 
-  private:
+private:
     platform::CloudService* cloud_;
     const platform::Settings& settings_;
 };
 
 class Leaderboards {
-  public:
+public:
     static constexpr std::string_view Rebirth = "Rebirth";
     Leaderboards(platform::CloudService* cloud, const platform::Settings& settings)
         : cloud_(cloud), settings_(settings) {}
     void submitRebirth(int64_t score);
     int64_t bestRebirth() const;
 
-  private:
+private:
     platform::CloudService* cloud_;
     const platform::Settings& settings_;
 };

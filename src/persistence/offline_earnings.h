@@ -19,7 +19,7 @@ class TimeCal;
 inline constexpr int32_t kMaxSecondsAway = 1800;
 
 class OfflineEarnings {
-  public:
+public:
     struct Captions;  // the welcome-back texts of one currency
 
     OfflineEarnings(core::Services& services, const StageDescription& stage)
@@ -41,7 +41,7 @@ class OfflineEarnings {
     engine::Object* EarnEggText = nullptr;
     engine::Object* EarnGoldText = nullptr;
 
-  private:
+private:
     void storeQuitTime();
     void pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel,
              const Captions& captions);

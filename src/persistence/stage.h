@@ -50,14 +50,14 @@ struct StageDescription {
 
 // Starts routines on the owning controller's scene, named after it ("AutoEgg.SaveAuto").
 class RoutineHost {
-  public:
+public:
     void attach(engine::Component& owner) { owner_ = &owner; }
     engine::Component* owner() const { return owner_; }
     void start(engine::Routine routine, const char* name);
     // The engine of the owner's scene; null before bind.
     engine::Engine* engine() const;
 
-  private:
+private:
     engine::Component* owner_ = nullptr;
 };
 

@@ -16,7 +16,7 @@
 namespace persistence {
 
 class StageSave {
-  public:
+public:
     StageSave(core::Services& services, StageDescription stage);
     StageSave(const StageSave&) = delete;
     StageSave& operator=(const StageSave&) = delete;
@@ -49,12 +49,12 @@ class StageSave {
 
     const StageDescription& description() const { return stage_; }
 
-  private:
+private:
     core::Services& services_;
     StageDescription stage_;
     RoutineHost host_;
 
-  public:
+public:
     OfflineEarnings offline;
     CloudSaveFlow cloud;
     Connectivity connectivity;

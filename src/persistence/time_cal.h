@@ -33,7 +33,7 @@ std::string quitTimeText(UtcTime t);
 std::optional<UtcTime> parseQuitTime(const std::string& text);
 
 class TimeCal {
-  public:
+public:
     // Runs fn on the main thread later (the engine's queue); empty: the query stores its result
     // itself, atomically.
     using Poster = std::function<void(std::function<void()>)>;
@@ -53,7 +53,7 @@ class TimeCal {
     // Stops delivering: a query still running is left to end on its own.
     void shutdown();
 
-  private:
+private:
     struct Shared;
     void firstUse();
     static void GetUtcTimeAsync(std::shared_ptr<Shared> shared);

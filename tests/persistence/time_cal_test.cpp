@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 using nettest::FakeDaytimeServer;
 using nettest::Reply;
 using persistence::TimeCal;
-using persistence::UtcTime;
 using persistence::utcFromCivil;
+using persistence::UtcTime;
 
 const UtcTime kDeviceStart = utcFromCivil(2026, 12, 23, 10, 0, 0);
 const std::string kGoodReply = "\n60735 25-03-01 12:00:00 00 0 0  50.0 UTC(NIST) * \n";
@@ -57,7 +57,8 @@ TEST(TimeCal, AGoodReplySetsTheClockAndEveryBadOneLeavesItAlone) {
         {"no blank line first", Reply::Text, "60735 25-03-01 12:00:00 00 0 0  50.0 UTC", false},
         {"short", Reply::Text, "\n60735 25-03-01 12:00:0", false},
         {"garbled month", Reply::Text, "\n60735 25-13-01 12:00:00 00 0 0  50.0 UTC(NIST) *", false},
-        {"garbled layout", Reply::Text, "\n60735 25/03/01 12:00:00 00 0 0  50.0 UTC(NIST) *", false},
+        {"garbled layout", Reply::Text, "\n60735 25/03/01 12:00:00 00 0 0  50.0 UTC(NIST) *",
+         false},
         {"endless", Reply::Endless, kGoodReply, false},
         {"silent", Reply::Silent, "", false},
     };
@@ -143,7 +144,7 @@ TEST(TimeText, DaytimeDatesAreReadStrictly) {
         const char* datetime;  // characters 7 to 23
         bool ok;
     } cases[] = {
-        {"24-02-29 23:59:59", true}, {"25-02-29 12:00:00", false}, {"25-03-01 24:00:00", false},
+        {"24-02-29 23:59:59", true},  {"25-02-29 12:00:00", false}, {"25-03-01 24:00:00", false},
         {"25-03-01 12:60:00", false}, {"25-00-10 12:00:00", false}, {"2x-03-01 12:00:00", false},
     };
     for (const auto& c : cases) {
@@ -155,17 +156,16 @@ TEST(TimeText, DaytimeDatesAreReadStrictly) {
 }
 
 TEST(TimeText, TheQuitTimeReadsBackExactlyAndNothingElseParses) {
-    for (UtcTime t : {utcFromCivil(2025, 3, 1, 12, 0, 0), UtcTime{utcFromCivil(1999, 12, 31, 23, 59,
-                                                                               59).ms + 999},
-                      UtcTime{0}}) {
+    for (UtcTime t : {utcFromCivil(2025, 3, 1, 12, 0, 0),
+                      UtcTime{utcFromCivil(1999, 12, 31, 23, 59, 59).ms + 999}, UtcTime{0}}) {
         std::string text = persistence::quitTimeText(t);
         EXPECT_EQ(persistence::parseQuitTime(text), t) << text;
     }
     EXPECT_EQ(persistence::quitTimeText(utcFromCivil(2025, 3, 1, 12, 0, 0)),
               "2025-03-01T12:00:00.000Z");
-    for (const char* bad : {"", "3/1/2025 12:00:00 PM", "01.03.2025 12:00:00",
-                            "2025-03-01T12:00:00Z", "2025-02-30T12:00:00.000Z",
-                            "2025-03-01T12:00:00.000Z ", "２025-03-01T12:00:00.000Z"})
+    for (const char* bad :
+         {"", "3/1/2025 12:00:00 PM", "01.03.2025 12:00:00", "2025-03-01T12:00:00Z",
+          "2025-02-30T12:00:00.000Z", "2025-03-01T12:00:00.000Z ", "２025-03-01T12:00:00.000Z"})
         EXPECT_FALSE(persistence::parseQuitTime(bad).has_value()) << bad;
 }
 

@@ -43,7 +43,8 @@ TEST(CloudDocument, ADocumentThatIsNotOursOrHoldsABadValueIsRefusedWhole) {
                "}";
     };
     std::string many;
-    for (int i = 0; i < 4097; ++i) many += (i ? "," : "") + var("v" + std::to_string(i), "int", "1");
+    for (int i = 0; i < 4097; ++i)
+        many += (i ? "," : "") + var("v" + std::to_string(i), "int", "1");
     struct Case {
         std::string text;
         const char* says;
@@ -78,10 +79,14 @@ TEST(CloudDocument, ADocumentThatIsNotOursOrHoldsABadValueIsRefusedWhole) {
 
 TEST(CloudDocument, MergeKeepsTheNewestOfEachVariable) {
     CloudDocument into, from;
-    into.variables = {{"older", {int32_t{1}, 10}}, {"newer", {int32_t{1}, 30}},
-                      {"tie", {int32_t{1}, 20}}, {"mine", {int32_t{1}, 5}}};
-    from.variables = {{"older", {int32_t{2}, 20}}, {"newer", {int32_t{2}, 10}},
-                      {"tie", {int32_t{2}, 20}}, {"theirs", {int32_t{2}, 1}}};
+    into.variables = {{"older", {int32_t{1}, 10}},
+                      {"newer", {int32_t{1}, 30}},
+                      {"tie", {int32_t{1}, 20}},
+                      {"mine", {int32_t{1}, 5}}};
+    from.variables = {{"older", {int32_t{2}, 20}},
+                      {"newer", {int32_t{2}, 10}},
+                      {"tie", {int32_t{2}, 20}},
+                      {"theirs", {int32_t{2}, 1}}};
     into.achievements = {{"a", true}, {"b", false}};
     from.achievements = {{"a", false}, {"b", true}};
     into.scores = {{"lb", 3}};
