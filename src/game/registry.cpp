@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/tarsa_ads.h"
+#include "farm/auto_egg.h"
+#include "farm/yumurta_spawner.h"
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
@@ -33,6 +35,9 @@ engine::ComponentFactory makeComponentFactory(core::Services& services) {
         if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
         if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
         if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
+        if (type == "AutoEgg") return std::make_unique<farm::AutoEgg>(services);
+        if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
+        if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
         // Further component types are added above this line, one line each.
         return nullptr;
     };

@@ -1,0 +1,258 @@
+#pragma once
+// The farm scene's controller: every value of the farm game, its start-up, the per-frame refresh,
+// production, the ladders, the shop, the egg shop, the panels, the notices and the tutorial.
+// The class is split across auto_egg_*.cpp files by concern; the ladder and shop rows live in
+// farm_tables.cpp.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/prefs.h"
+#include "core/services.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace farm {
+
+using engine::Object;
+
+// The notice routines; each hides its siblings first, then shows one or two objects for 2 s.
+enum class Notice {
+    notE,
+    eggin,
+    eggspertap,
+    goldeneggincre,
+    Geggin,
+    eggcool,
+    GBOTH,
+    notEShop,
+    egginShop,
+    eggspertapShop,
+    eggperandinShop,
+    GegginShop,
+    UMBGT,
+    YMBBB,
+    notEEggShop,
+};
+
+struct Ladder;
+struct ShopItem;
+
+class AutoEgg : public engine::Component {
+public:
+    explicit AutoEgg(core::Services& services);
+
+    void bind(engine::Binder& b) override;
+    void registerHandlers(engine::HandlerTable& t) override;
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+    // ---- Core state (saved keys in brackets) ----
+    float egg = 0;                  // "egg"
+    float goldegg = 0;              // "goldegg"
+    float eggmiktar = 0;            // "miktar"
+    int32_t beklemesuresi = 0;      // "bekleme"
+    float taptoplam = 0;            // "taptoplam"
+    float goldeggmiktar = 0;        // "goldmiktar"
+    int32_t goldbeklemesuresi = 0;  // "goldbekleme"
+    int32_t tavuklvl = 0;           // "lvl"
+    int32_t egglvl = 0;             // "egglvl"
+    int32_t taplvl = 0;             // "taplvl"
+    int32_t foragelvl = 0;          // "forlvl"
+    bool OtoEgg = false;
+    bool GoldOtoEgg = false;
+    int32_t rebirthCarpan = 0;  // "reb"
+    int32_t moon = 0;           // "moon"
+    int32_t dil = 0;            // "dil"
+    int32_t tutlvl = 0;
+    int32_t tutstarter = 0;  // "tutstart"
+    bool reklam = false;
+    int32_t reklamdeger = 0;  // "odul"
+    int32_t sayac = 0;
+    int32_t x = 0;
+    bool cloudsave = true;
+    int32_t saver = 0;  // "saver"
+    bool suitChickpanel = false;
+
+    // Ladder prices
+    std::string priceint, priceegg, tappricestring, priceforagestring;
+
+    // Shop items: level and price
+    int32_t haylvl = 0, shovellvl = 0, broomlvl = 0, barrellvl = 0, eggdeclvl = 0, treelvl = 0,
+            fertilizerlvl = 0, lanternlvl = 0;
+    std::string haypricestring, shovelpricestring, broompricestring, barrelpricestring,
+        eggdecpricestring, treepricestring, fertilizerpricestring, lanternpricestring;
+
+    // Next-purchase texts
+    std::string chickmiktar, chickbekleme, eggMiktar, tapMiktar, goldMiktar, goldBekleme,
+        treeMiktar, hayMiktar, shovelMiktar, broomMiktar, barrelMiktar, eggdecMiktar,
+        eggdecMiktartap, fertMiktar, lanternMiktar;
+
+    // ---- Scene objects ----
+    // Amounts and rates
+    Object *eggText = nullptr, *altinyumurtatext = nullptr, *persec = nullptr, *pertap = nullptr,
+           *altinistin = nullptr, *cooldown = nullptr, *altinistcooldown = nullptr,
+           *rebirthTextStat = nullptr;
+    // Ladder level and price labels
+    Object *tavuktext = nullptr, *eggtextlvl = nullptr, *taptext = nullptr,
+           *foragelvltext = nullptr, *price = nullptr, *priceeggs = nullptr,
+           *tappricetext = nullptr, *priceforagetext = nullptr;
+    // Shop level and price labels
+    Object *haylvltext = nullptr, *haypricetext = nullptr, *shovellvltext = nullptr,
+           *shovelpricetext = nullptr, *broomlvltext = nullptr, *broompricetext = nullptr,
+           *barrellvltext = nullptr, *barrelpricetext = nullptr, *eggdeclvltext = nullptr,
+           *eggdecpricetext = nullptr, *treelvltext = nullptr, *treepricetext = nullptr,
+           *fertilizerlvltext = nullptr, *fertilizerpricetext = nullptr, *lanternlvltext = nullptr,
+           *lanternpricetext = nullptr;
+    // Main panels and sub-panels
+    Object *upgradePanel = nullptr, *shopmenu = nullptr, *staticsPanel = nullptr,
+           *settingsPanel = nullptr, *buyEggPanel = nullptr, *creditsPanel = nullptr,
+           *dilpanel = nullptr, *usure = nullptr, *suitChickenPanel = nullptr, *black = nullptr;
+    // Tutorial
+    Object *tutmenu = nullptr, *tuttext = nullptr, *tutUp = nullptr, *tutShop = nullptr,
+           *tutSet = nullptr, *tutStat = nullptr;
+    // Notices
+    Object *notEnough = nullptr, *eggsinc = nullptr, *cooldownredu = nullptr, *tappereggs = nullptr,
+           *goldeneggsmenu = nullptr, *GoldEggInPanel = nullptr, *GoldEggCoolPanel = nullptr,
+           *notEShopPanel = nullptr, *IncrePanelShop = nullptr, *EggsPerTapPanelShop = nullptr,
+           *GoldEggInShop = nullptr, *YMBB = nullptr, *YMBGT = nullptr, *notEDonusturucu = nullptr;
+    // Props
+    Object *yemprop = nullptr, *altinpanel = nullptr, *BuyUpgrade = nullptr, *haybir = nullptr,
+           *hayiki = nullptr, *shovelbir = nullptr, *shoveliki = nullptr, *broombir = nullptr,
+           *barrelbir = nullptr, *eggdecbir = nullptr, *eggdeciki = nullptr, *eggdecuc = nullptr,
+           *doorsclosed = nullptr, *doorsopend = nullptr, *treebir = nullptr, *treeiki = nullptr,
+           *treeuc = nullptr, *treedort = nullptr, *fertilizerbir = nullptr,
+           *fertilizeriki = nullptr, *fertilizeruc = nullptr, *fertilizerdort = nullptr,
+           *lanternbir = nullptr;
+    // Level sliders
+    Object *SliderChick = nullptr, *SliderEgg = nullptr, *SliderTap = nullptr,
+           *SliderGold = nullptr, *SliderTree = nullptr, *SliderMoon = nullptr,
+           *SliderHay = nullptr, *SliderShovel = nullptr, *SliderBroom = nullptr,
+           *SliderBarrel = nullptr, *SliderDecor = nullptr, *SliderFert = nullptr,
+           *SliderLantern = nullptr;
+    // Falling eggs
+    std::vector<Object*> spawnPoints, GoldspawnPoints, eggTemplates, GoldeggTemplates;
+    // Used by the rewards, the cloud save, the connectivity watch and the offline earnings
+    Object *sayacPanel = nullptr, *sayacSlider = nullptr, *sayacText = nullptr, *ikixtext = nullptr,
+           *freeThanks = nullptr, *freeThanksText = nullptr;
+    Object *CloudMenu = nullptr, *CloudSavePanel = nullptr, *CloudSaveText = nullptr,
+           *cloudRecoverButtonText = nullptr, *cloudStayButtonText = nullptr,
+           *cloudActive = nullptr, *cloudDeactive = nullptr, *cloudbir = nullptr,
+           *cloudiki = nullptr, *ErrorInternet = nullptr, *GooglePlayButton = nullptr,
+           *GooglePlayActive = nullptr, *GooglePlayDeactive = nullptr,
+           *CloudSaveButtonActive = nullptr, *CloudSaveButtonDeactive = nullptr,
+           *cloudloadButton = nullptr;
+    Object *noWifiPanel = nullptr, *noWifiButton = nullptr, *noWifiText = nullptr;
+    Object *welcomePanel = nullptr, *WelcomeBackText = nullptr, *YouEarnedText = nullptr,
+           *EarnEggText = nullptr, *EarnGoldText = nullptr;
+    // The developer grant's button, shown only in --dev runs.
+    Object* moneyplusButton = nullptr;
+
+    // ---- Handlers ----
+    // Ladders and shop
+    void tavukupgrade();
+    void eggupgrade();
+    void tap();
+    void forageup();
+    void hay();
+    void shovel();
+    void broom();
+    void barrel();
+    void eggdec();
+    void goldentree();
+    void fertilizer();
+    void lantern();
+    // Egg shop and the moon launch
+    void buyEggOne();
+    void buyEggTwo();
+    void buyEggThree();
+    void reachthemoon();
+    // The tap on the farm
+    void moneyUp();
+    // Panels
+    void upgradeAc();
+    void shopac();
+    void staticsPanelAc();
+    void settingsPanelAc();
+    void BuyEggPanelAc();
+    void upgradePanelkapat();
+    void staticsPanelkapat();
+    void shopkapat();
+    void BuyEggPanelKapat();
+    void settingsPanelkapat();
+    void creditsPanelAc();
+    void creditsPanelkapat();
+    void dilpanelac();
+    void dilpanelkapat();
+    void sifirla();
+    void no();
+    void yes();
+    void suitchickenPanelAcKapat();
+    void DiscordURL();
+    void PatreonURL();
+    // Tutorial
+    void tutac();
+    void tut();
+    void tutkapat();
+    // Developer grant
+    void moneyplus();
+
+    // Starts a notice routine (also for other parts of the farm scene).
+    void startNotice(Notice n);
+    // Covers the screen for 3 s, then switches to the loading scene (the moon launch and the
+    // cloud recovery use it).
+    void startLoadScene();
+
+    void spawnEggs();
+    void spawnGoldEggs();
+
+    // The production routines (also started by the first chicken and forage purchases).
+    engine::Routine EggBekle();
+    engine::Routine GoldEggBeklee();
+
+private:
+    // Start-up steps
+    void foragepriceup();
+    void startShopItems();
+    void writeNextPurchaseDefaults();
+    // Refresh steps
+    void refreshShopLabels();
+    void refreshSliders();
+    std::string secondsText(int32_t seconds, const std::string& current) const;
+
+    // Purchases: one routine per kind, reading the rows of farm_tables.cpp.
+    void buyLadder(const Ladder& ladder);
+    void buyShopItem(const ShopItem& item);
+    void applyProps(const ShopItem& item, int32_t rowIndex);
+    void buyEggPack(int pack);
+
+    // Routines
+    engine::Routine runNotice(Notice n);
+    engine::Routine loadscene();
+
+    void closeCloudMenu();
+    void hideTutorialHighlights();
+    void log(const std::string& line);
+
+    // Steps owned by subsystems built elsewhere; each is wired by a one-line change.
+    void InitializeTime();
+    void CloudSave();
+    void startBaglantiDongusu();
+    void startSaveAuto();
+    void offlineEarn();
+    void startSayacikix();
+    void showNetworkState();
+    void enableCloudLoadButton();
+    void unlockAchievements();
+    void pauseForOfflineEarnings(bool paused);
+    void quitForOfflineEarnings();
+
+    core::Services& services_;
+    core::Prefs prefs_;
+    bool leaving_ = false;  // set by the reset: the store is empty and must stay so
+};
+
+}  // namespace farm

@@ -1,0 +1,34 @@
+#include "farm/yumurta_spawner.h"
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+
+namespace farm {
+
+YumurtaSpawner::YumurtaSpawner(const nlohmann::json& config) {
+    if (config.contains("speed") && config["speed"].is_number())
+        speed = config["speed"].get<float>();
+}
+
+void YumurtaSpawner::start() {
+    rb = object;
+    rb->velocity = {0, -speed};
+    auto& eng = engine();
+    auto w = static_cast<float>(eng.screenWidth());
+    auto h = static_cast<float>(eng.screenHeight());
+    screenBounds = scene->camera().screenToWorld(w, h, w, h);
+}
+
+void YumurtaSpawner::update() {
+    if (object->y < screenBounds.y * -2) scene->destroy(object);
+}
+
+void OnClick::registerHandlers(engine::HandlerTable& t) {
+    t.add(type, "OnMouseDown", [this] { OnMouseDown(); });
+}
+
+void OnClick::OnMouseDown() {
+    services_.device.log("EHEHEHEHEHHEHE");
+}
+
+}  // namespace farm
