@@ -126,6 +126,9 @@ void CloudSaveFlow::bind(engine::Binder& b, RoutineHost& host) {
     dilpanel = b.object("dilpanel");
     GameServicesPanel = b.object("GameServicesPanel");
     GameServicesText = b.label("GameServicesText");
+    b.button("GooglePlayButton");
+    GooglePlayActive = b.object("GooglePlayActive");
+    GooglePlayDeactive = b.object("GooglePlayDeactive");
 }
 
 void CloudSaveFlow::registerHandlers(engine::HandlerTable& t, const std::string& c) {
@@ -139,6 +142,7 @@ void CloudSaveFlow::registerHandlers(engine::HandlerTable& t, const std::string&
     t.add(c, "updatedenied", [this] { updatedenied(); });
     t.add(c, "GameServicesAc", [this] { GameServicesAc(); });
     t.add(c, "GameServicesKapat", [this] { GameServicesKapat(); });
+    t.add(c, "SignIn", [this] { SignIn(); });
 }
 
 // ---------------------------------------------------------------- cloud menu and switch
@@ -396,6 +400,12 @@ engine::Routine CloudSaveFlow::ErrorInternetSayac() {
 
 void CloudSaveFlow::enableCloudLoadButton() {
     cloudloadButton->interactable = cloudSaveExists();
+}
+
+void CloudSaveFlow::showSignInState() {
+    bool signedIn = cloud_ && cloud_->isInitialized();
+    GooglePlayActive->setActive(signedIn);
+    GooglePlayDeactive->setActive(!signedIn);
 }
 
 void CloudSaveFlow::unlockAchievements() {

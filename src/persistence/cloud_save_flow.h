@@ -46,6 +46,8 @@ public:
     void updatedenied();
     void GameServicesAc();
     void GameServicesKapat();
+    // The game-service button signs in again (as the reconnect loop does).
+    void SignIn() { CloudSave(); }
 
     // Operations
     void CloudSave();
@@ -58,6 +60,8 @@ public:
     // achievements are requested as the eggs reach them.
     void enableCloudLoadButton();
     void unlockAchievements();
+    // Per frame: the game-service icons show whether the service is signed in.
+    void showSignInState();
 
     bool cloudSaveExists() const;
 
@@ -67,7 +71,8 @@ public:
                    *cloudRecoverButtonText = nullptr, *cloudStayButtonText = nullptr,
                    *cloudbir = nullptr, *cloudiki = nullptr, *cloudActive = nullptr,
                    *cloudDeactive = nullptr, *ErrorInternet = nullptr, *creditsPanel = nullptr,
-                   *dilpanel = nullptr, *GameServicesPanel = nullptr, *GameServicesText = nullptr;
+                   *dilpanel = nullptr, *GameServicesPanel = nullptr, *GameServicesText = nullptr,
+                   *GooglePlayActive = nullptr, *GooglePlayDeactive = nullptr;
 
 private:
     void openQuestion(bool check);

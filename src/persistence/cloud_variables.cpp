@@ -194,4 +194,23 @@ void CloudVariables::stampSaveTime(platform::CloudService& cloud, double utcSeco
     cloud.setString(cloudvars::timeWorld.key(), localDateTimeText(utcSeconds));
 }
 
+
+void CloudVariables::saveMoonLaunch(platform::CloudService& cloud) {
+    resetMoonStartValues(cloud);
+    cloud.save();
+}
+
+void CloudVariables::saveRebirth(platform::CloudService& cloud, int32_t multiplier,
+                                 double utcSeconds) {
+    cloud.setInt(cloudvars::moon.key(), 0);
+    resetMoonStartValues(cloud);
+    cloud.setInt(cloudvars::rebirthCarpan.key(), multiplier);
+    stampSaveTime(cloud, utcSeconds);
+    cloud.save();
+}
+
+std::string CloudVariables::lastSaveTime(const platform::CloudService* cloud) {
+    return cloud ? cloud->getString(cloudvars::timeWorld.key()) : "0";
+}
+
 }  // namespace persistence

@@ -51,6 +51,16 @@ public:
     static std::string localDateTimeText(double utcSeconds);
     // Stamps timeWorld with the device's local time now.
     static void stampSaveTime(platform::CloudService& cloud, double utcSeconds);
+
+    // The cloud side of the moon launch: the moon's start values, then a save.
+    static void saveMoonLaunch(platform::CloudService& cloud);
+    // The cloud side of the rebirth: the save's stage back to the farm, the moon's start values,
+    // the new multiplier and the time, then a save. The farm's variables keep their values.
+    static void saveRebirth(platform::CloudService& cloud, int32_t multiplier, double utcSeconds);
+
+    // Where the localisers read the time of the last cloud save ("0" before the first, or
+    // without a cloud).
+    static std::string lastSaveTime(const platform::CloudService* cloud);
 };
 
 }  // namespace persistence

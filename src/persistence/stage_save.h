@@ -33,8 +33,12 @@ public:
     void UpdateAccept() { cloud.UpdateAccept(); }
     void offlineEarn() { offline.offlineEarn(); }
 
-    // Per-frame steps, in the refresh's order.
-    void showNetworkState() { connectivity.showNetworkState(); }
+    // Per-frame steps, in the refresh's order. The network display also shows whether the game
+    // service is signed in.
+    void showNetworkState() {
+        connectivity.showNetworkState();
+        cloud.showSignInState();
+    }
     void enableCloudLoadButton() { cloud.enableCloudLoadButton(); }
     void unlockAchievements() { cloud.unlockAchievements(); }
     void update();  // the three above

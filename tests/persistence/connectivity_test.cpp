@@ -17,6 +17,7 @@ TEST(Connectivity, TheDisplayFollowsTheNetworkWithinAFrameAndTheServiceReconnect
         rig.settle();
         rig.frames(1);
         EXPECT_TRUE(rig.cloud->isInitialized());
+        EXPECT_TRUE(rig.obj("GooglePlayActive").activeSelf);
         rig.obj("CloudMenu").setActive(true);
 
         rig.device.setReachable(false);
@@ -26,6 +27,8 @@ TEST(Connectivity, TheDisplayFollowsTheNetworkWithinAFrameAndTheServiceReconnect
         EXPECT_TRUE(rig.obj("noWifiButton").activeSelf);
         EXPECT_FALSE(rig.obj("CloudMenu").activeSelf);
         EXPECT_FALSE(rig.cloud->isInitialized());
+        EXPECT_TRUE(rig.obj("GooglePlayDeactive").activeSelf);
+        EXPECT_FALSE(rig.obj("GooglePlayActive").activeSelf);
         int before = rig.cloud->completedInitializations();
         rig.seconds(10);
         rig.settle();

@@ -151,6 +151,9 @@ inline nlohmann::json stageScene(const char* name) {
     add("cloudloadButton", "button", true, "CheckCloudSave");
     add("cloudbir", "button", true, "UpdateAccept");
     add("cloudiki", "button", true, "updatedenied");
+    add("GooglePlayButton", "button", true, "SignIn");
+    add("GooglePlayActive", "sprite", false);
+    add("GooglePlayDeactive", "sprite");
     return {{"name", name}, {"objects", objects}};
 }
 
