@@ -50,6 +50,8 @@ public:
     core::Services& services() { return *services_; }
     const platform::Settings& settings() const { return settings_; }
     const Options& options() const { return options_; }
+    // The simulated ad network, whose test ad the window draws and routes input to.
+    platform::AdSdk* ads() { return ads_.get(); }
     // Extra members of the headless dump ("cloud", "ads"), added by the services that own them.
     std::map<std::string, std::function<nlohmann::json()>> dumpSections;
     // Virtual real time for the headless driver; the window advances it from the wall clock.

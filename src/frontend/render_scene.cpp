@@ -1,0 +1,338 @@
+#include "frontend/render_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/render.h"
+#include "frontend/render_anim.h"
+
+namespace frontend {
+
+namespace {
+
+using engine::Kind;
+using engine::Layer;
+using engine::Object;
+
+constexpr int kDefaultLabelSize = 14;
+constexpr int kDefaultCaptionSize = 20;
+constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
+constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
+constexpr Rgba kPlaceholderFill{0xd8, 0xd8, 0xd8, 255};
+constexpr Rgba kPlaceholderBorder{0x9a, 0x9a, 0x9a, 255};
+
+uint8_t alphaByte(float alpha) {
+    return static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+}
+
+int pixels(float v) {
+    return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+}  // namespace
+
+View View::fit(int width, int height) {
+    View v;
+    v.width = width;
+    v.height = height;
+    v.scale = std::min(width / engine::kCanvasWidth, height / engine::kCanvasHeight);
+    v.canvasX = (width - engine::kCanvasWidth * v.scale) / 2;
+    v.canvasY = (height - engine::kCanvasHeight * v.scale) / 2;
+    return v;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Logger log)
+    : renderer_(renderer),
+      text_(renderer, fonts_),
+      art_(renderer, assetsDir + "/art", log),
+      log_(std::move(log)) {}
+
+void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime,
+                         const std::string& pressed) {
+    if (!fonts_.ok() && !fontReported_ && log_) {
+        fontReported_ = true;
+        log_(fonts_.error() + "; labels are not drawn");
+    }
+    scene_ = &scene;
+    view_ = view;
+    time_ = gameTime;
+    pressed_ = pressed;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    // Children are listed in file order already; roots (clones among them) need sorting.
+    std::vector<const Object*> roots;
+    for (const auto& o : scene.objects())
+        if (!o->parent) roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Object* a, const Object* b) { return a->order < b->order; });
+
+    for (const Object* o : roots) visit(*o, Layer::World);
+    SDL_Rect canvas{
+        static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
+        pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    for (const Object* o : roots) visit(*o, Layer::UI);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    text_.endFrame();
+    art_.endFrame();
+    scene_ = nullptr;
+}
+
+void SceneRenderer::visit(const Object& o, Layer layer) {
+    if (!o.activeSelf || o.destroyed || o.kind == Kind::Template) return;
+    if (o.layer == layer && o.kind != Kind::SpawnPoint) drawObject(o);
+    for (const Object* c : o.children) visit(*c, layer);
+}
+
+SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
+    if (o.layer == Layer::UI) {
+        float s = view_.scale;
+        return {view_.canvasX + o.absX() * s, view_.canvasY + o.absY() * s, o.w * s, o.h * s};
+    }
+    const engine::Camera& cam = scene_->camera();
+    float W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
+    float ppu = H / (2 * cam.orthoSize);
+    engine::Vec2 c = cam.worldToScreen(o.x, o.y, W, H);
+    return {c.x - o.w * ppu / 2, c.y - o.h * ppu / 2, o.w * ppu, o.h * ppu};
+}
+
+void SceneRenderer::drawObject(const Object& o) {
+    Look look = lookOf(o);
+    Box b = boxOf(o);
+    switch (o.kind) {
+        case Kind::Button:
+            drawButton(o, look, b);
+            break;
+        case Kind::Slider:
+            drawSlider(o, look, b);
+            break;
+        case Kind::Label:
+            drawBody(o, look, b, look.opacity);
+            drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look, b,
+                     look.opacity);
+            break;
+        default:
+            drawBody(o, look, b, look.opacity);
+            break;
+    }
+}
+
+Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
+    Shape s;
+    s.w = pixels(b.w);
+    s.h = pixels(b.h);
+    s.fill = look.fill.value_or(Rgba{});
+    s.fill2 = look.fill2.value_or(s.fill);
+    s.border = look.border;
+    s.borderWidth = look.borderWidth * view_.scale;
+    s.radius = look.radius * view_.scale;
+    s.round = look.round;
+    return s;
+}
+
+void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint, double angle,
+                         const SDL_FPoint* pivot, SDL_RendererFlip flip) {
+    if (!t) return;
+    uint8_t a = alphaByte(alpha);
+    SDL_SetTextureAlphaMod(t, a);
+    SDL_SetTextureColorMod(t, tint, tint, tint);
+    bool plain = a == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
+    SDL_SetTextureBlendMode(t, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect dst{b.x, b.y, b.w, b.h};
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, pivot, flip);
+}
+
+void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint) {
+    SDL_Texture* t = art_.file(name, pixels(b.w), pixels(b.h));
+    if (!t) {
+        Shape p;
+        p.w = pixels(b.w);
+        p.h = pixels(b.h);
+        p.fill = p.fill2 = kPlaceholderFill;
+        p.border = kPlaceholderBorder;
+        p.borderWidth = 2 * view_.scale;
+        p.radius = 6 * view_.scale;
+        t = art_.shape(p);
+    }
+    copy(t, b, alpha, tint);
+}
+
+// Panels, sprites and label backgrounds: the art, or else the styled shape, moved by the
+// object's animation state.
+void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, float alpha) {
+    bool hasArt = !o.art.empty();
+    if (!hasArt && !look.fill) return;
+    Pose p = poseFor(o.animState, time_ - o.animStartedAt);
+    float angle = p.angle - o.rotation;  // the world's rotation is counter-clockwise
+    if (o.isClone) angle += fallingSpin(o.x, o.y);
+    if (p.flame > 0) drawFlame(b, p.flame, alpha);
+
+    Box d;
+    d.w = b.w * std::abs(p.scaleX);
+    d.h = b.h * p.scaleY;
+    float cx = b.x + b.w / 2 + p.dx * b.h;
+    float shift = p.dy * b.h;
+    d.x = cx - d.w / 2;
+    d.y = p.pivotBottom ? b.y + b.h + shift - d.h : b.y + b.h / 2 + shift - d.h / 2;
+    SDL_FPoint pivot{d.w / 2, p.pivotBottom ? d.h : d.h / 2};
+    auto flip = p.scaleX < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+
+    SDL_Texture* t = nullptr;
+    if (hasArt) {
+        t = art_.file(o.art, pixels(b.w), pixels(b.h));
+        if (!t) return drawArt(o.art, d, alpha);  // the placeholder, unanimated
+    } else {
+        t = art_.shape(shapeOf(look, b));
+    }
+    copy(t, d, alpha, 255, angle, &pivot, flip);
+}
+
+void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {
+    int w = pixels(b.w * 0.32f), h = pixels(b.h * 0.6f);
+    SDL_Texture* t =
+        art_.svg("flame " + std::to_string(w) + "x" + std::to_string(h), flameSvg(w, h), w, h);
+    Box f{b.x + (b.w - w) / 2, b.y + b.h * 0.9f, static_cast<float>(w), h * flame};
+    copy(t, f, alpha * flame);
+}
+
+void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) {
+    bool grey = !o.interactable;
+    bool held = !grey && !pressed_.empty() && o.name == pressed_;
+    float alpha = look.opacity * (grey ? 0.5f : 1.0f);
+    uint8_t tint = held ? 205 : grey ? 150 : 255;
+    float s = view_.scale;
+    Box face = b;
+    if (held) face.y += 2 * s;
+    Box shadow = b;
+    shadow.y += 3 * s;
+
+    SDL_Texture* body = nullptr;
+    if (!o.art.empty()) {
+        body = art_.file(o.art, pixels(b.w), pixels(b.h));
+    } else {
+        Shape sh = shapeOf(look, b);
+        if (grey) sh.fill = sh.fill2 = kGreyFill, sh.border = kGreyBorder;
+        body = art_.shape(sh);
+    }
+    copy(body, shadow, alpha * 0.3f, 0);
+    copy(body, face, alpha, grey && o.art.empty() ? 255 : tint);
+
+    bool caption = !o.text.empty();
+    if (!look.icon.empty()) {
+        float side =
+            caption ? std::min(face.w * 0.7f, face.h * 0.58f) : std::min(face.w, face.h) * 0.72f;
+        float top = caption ? face.y + face.h * 0.06f : face.y + (face.h - side) / 2;
+        drawArt(look.icon, {face.x + (face.w - side) / 2, top, side, side}, alpha, tint);
+    }
+    if (caption) {
+        Box c = look.icon.empty()
+                    ? Box{face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s}
+                    : Box{face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
+        drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultCaptionSize, look, c, alpha);
+    }
+}
+
+void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) {
+    float alpha = look.opacity;
+    drawBody(o, look, b, alpha);
+    float range = o.maxValue - o.minValue;
+    float frac = range != 0 ? (o.value - o.minValue) / range : 0;
+    if (!std::isfinite(frac)) frac = 0;
+    frac = std::clamp(frac, 0.0f, 1.0f);
+    if (frac <= 0) return;
+    float inset = (look.border ? look.borderWidth : 0) * view_.scale + view_.scale;
+    Box bar{b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset};
+    if (bar.w <= 0 || bar.h <= 0) return;
+    Shape sh;
+    sh.w = pixels(bar.w);
+    sh.h = pixels(bar.h);
+    sh.fill = sh.fill2 = look.bar;
+    sh.radius = std::max(0.0f, look.radius * view_.scale - inset);
+    SDL_Texture* t = art_.shape(sh);
+    if (!t) return;
+    // One texture for every value: the bar is the full-length shape cut at the value.
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sh.w * frac))), sh.h};
+    SDL_FRect dst{bar.x, bar.y, bar.w * frac, bar.h};
+    SDL_SetTextureAlphaMod(t, alphaByte(alpha));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+}
+
+void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
+                             float alpha) {
+    if (text.empty()) return;
+    TextRequest r;
+    r.text = text;
+    r.pixels = pixels(fontSize * kFontScale * view_.scale);
+    r.colour = look.text;
+    r.boxW = b.w > 0 ? pixels(b.w) : 0;
+    r.boxH = b.h > 0 ? pixels(b.h) : 0;
+    r.align = look.align;
+    r.bold = look.bold;
+    const TextImage* img = text_.get(r);
+    if (!img) return;
+    int w = img->w, h = img->h;
+    if (r.boxW) w = std::min(w, r.boxW);  // only at the smallest size: cut, never overflow
+    if (r.boxH) h = std::min(h, r.boxH);
+    float x = b.x;
+    if (r.boxW && look.align == Align::Center) x += (r.boxW - w) / 2.0f;
+    if (r.boxW && look.align == Align::Right) x += r.boxW - w;
+    float y = r.boxH ? b.y + (r.boxH - h) / 2.0f : b.y;
+    SDL_Rect src{look.align == Align::Right    ? img->w - w
+                 : look.align == Align::Center ? (img->w - w) / 2
+                                               : 0,
+                 (img->h - h) / 2, w, h};
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
+    SDL_SetTextureAlphaMod(img->texture.get(), alphaByte(alpha));
+    SDL_RenderCopy(renderer_, img->texture.get(), &src, &dst);
+}
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& assetsDir,
+                                     SceneRenderer::Logger log)
+    : view_(View::fit(width, height)) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) {
+        error_ = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
+        return;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_.get(), assetsDir, std::move(log));
+}
+
+void OffscreenRenderer::draw(engine::Engine& engine) {
+    if (!renderer_) return;
+    if (engine::Scene* s = engine.scene()) {
+        scene_->draw(*s, view_, engine.time());
+    } else {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+    }
+    SDL_RenderPresent(renderer_.get());
+}
+
+bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std::string& path,
+                 std::string& error) {
+    SdlLibs libs;
+    if (!libs.ok()) {
+        error = libs.error();
+        return false;
+    }
+    OffscreenRenderer off(static_cast<int>(engine::kCanvasWidth),
+                          static_cast<int>(engine::kCanvasHeight), assetsDir,
+                          [&engine](const std::string& line) { engine.log(line); });
+    if (!off.ok()) {
+        error = off.error();
+        return false;
+    }
+    off.draw(engine);
+    if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace frontend

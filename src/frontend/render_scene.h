@@ -1,0 +1,94 @@
+#pragma once
+// Draws a scene's object tree: the world layer through the scene's camera across the whole
+// target, then the UI layer in the letterboxed 540x960 portrait canvas on top.
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "frontend/render_art.h"
+#include "frontend/render_style.h"
+#include "frontend/sdl_libs.h"
+#include "frontend/text_cache.h"
+
+namespace frontend {
+
+// Canvas font sizes times this are pixels at a scale of 1: the game's 12 to 25 read well on a
+// phone-sized window, and a label that outgrows its box still shrinks to fit.
+constexpr float kFontScale = 1.25f;
+
+// Where the portrait canvas lies in the output (letterboxed, centred).
+struct View {
+    int width = 540, height = 960;   // output pixels
+    float canvasX = 0, canvasY = 0;  // the canvas's top-left corner in output pixels
+    float scale = 1;                 // output pixels per canvas unit
+    static View fit(int width, int height);
+    engine::Vec2 toCanvas(float px, float py) const {
+        return {(px - canvasX) / scale, (py - canvasY) / scale};
+    }
+};
+
+class SceneRenderer {
+public:
+    using Logger = std::function<void(const std::string&)>;
+    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Logger log);
+
+    // Clears the target and draws the scene at a game time; `pressed` names the button held down.
+    void draw(engine::Scene& scene, const View& view, double gameTime,
+              const std::string& pressed = {});
+
+    TextCache& text() { return text_; }
+    ArtCache& art() { return art_; }
+
+private:
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    void visit(const engine::Object& o, engine::Layer layer);
+    void drawObject(const engine::Object& o);
+    Box boxOf(const engine::Object& o) const;
+    void drawBody(const engine::Object& o, const Look& look, const Box& b, float alpha);
+    void drawButton(const engine::Object& o, const Look& look, const Box& b);
+    void drawSlider(const engine::Object& o, const Look& look, const Box& b);
+    void drawFlame(const Box& b, float flame, float alpha);
+    void drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
+                  float alpha);
+    void drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint = 255);
+    Shape shapeOf(const Look& look, const Box& b) const;
+    void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,
+              const SDL_FPoint* pivot = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
+
+    SDL_Renderer* renderer_;
+    Fonts fonts_;
+    TextCache text_;
+    ArtCache art_;
+    Logger log_;
+    bool fontReported_ = false;
+    // The frame being drawn.
+    engine::Scene* scene_ = nullptr;
+    View view_;
+    double time_ = 0;
+    std::string pressed_;
+};
+
+// A software renderer on a surface: no window and no display needed.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(int width, int height, const std::string& assetsDir,
+                      SceneRenderer::Logger log);
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // Draws the engine's current scene at its game time (nothing but black without a scene).
+    void draw(engine::Engine& engine);
+    SDL_Surface* surface() { return surface_.get(); }
+    SceneRenderer& scene() { return *scene_; }
+    const View& view() const { return view_; }
+
+private:
+    SurfacePtr surface_;
+    RendererPtr renderer_;
+    std::unique_ptr<SceneRenderer> scene_;
+    View view_;
+    std::string error_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,231 @@
+#include "frontend/window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+#include "frontend/music.h"
+#include "frontend/render_scene.h"
+#include "frontend/sdl_libs.h"
+#include "frontend/test_ad.h"
+#include "frontend/window_input.h"
+#include "platform/ad_sdk.h"
+
+namespace frontend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A stall (a dragged window, a breakpoint) must not turn into one huge step of game time.
+constexpr double kMaxFrameDelta = 1.0 / 3;
+// The pace when the game sets no frame rate and vertical sync is off.
+constexpr int kDefaultFrameRate = 60;
+// While a test ad covers the screen every press belongs to it, wherever it lands.
+const std::string kAdButton = "(test ad)";
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The portrait canvas at its own size, or smaller to fit the screen.
+SDL_Point initialWindowSize() {
+    float scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+        scale = std::min(
+            1.0f,
+            std::min(usable.w / engine::kCanvasWidth, usable.h / engine::kCanvasHeight) * 0.92f);
+    return {static_cast<int>(engine::kCanvasWidth * scale),
+            static_cast<int>(engine::kCanvasHeight * scale)};
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
+    std::ifstream in(assetsDir + "/art/chicken.svg", std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.empty()) return;
+    SurfacePtr icon = rasterise(bytes.data(), bytes.size(), 64, 64, true);
+    if (icon) SDL_SetWindowIcon(window, icon.get());
+}
+
+class GameWindow {
+public:
+    explicit GameWindow(App& app) : app_(app) {}
+    ~GameWindow() { app_.engine().onRender = nullptr; }
+    bool open();
+    int run();
+
+private:
+    bool createRenderer(bool vsync);
+    void readOutputSize();
+    void handleEvents(InputActions& actions);
+    void deliver(const InputActions& in);
+    bool adShowing() const;
+    void render();
+    void pace();
+
+    App& app_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::unique_ptr<SceneRenderer> drawer_;
+    InputRouter input_;
+    Music music_;
+    PointerSpace space_;
+    int vsync_ = -1;
+    Clock::time_point start_, last_, next_;
+};
+
+bool GameWindow::createRenderer(bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) return false;
+    vsync_ = vsync ? 1 : 0;
+    return true;
+}
+
+bool GameWindow::open() {
+    SDL_Point size = initialWindowSize();
+    window_.reset(SDL_CreateWindow("Egg Farm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_ || !createRenderer(app_.engine().vSyncCount() > 0)) {
+        std::cerr << "eggfarm: cannot open the window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), 270, 480);
+    setWindowIcon(window_.get(), app_.options().assetsDir);
+    engine::Engine& eng = app_.engine();
+    drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
+                                              [&eng](const std::string& l) { eng.log(l); });
+    eng.onRender = [this] { render(); };
+    readOutputSize();
+    return true;
+}
+
+void GameWindow::readOutputSize() {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    if (w <= 0 || h <= 0) return;
+    space_.view = View::fit(w, h);
+    space_.pointScaleX = ww > 0 ? static_cast<float>(w) / ww : 1;
+    space_.pointScaleY = wh > 0 ? static_cast<float>(h) / wh : 1;
+    app_.engine().setScreenSize(w, h);
+}
+
+void GameWindow::handleEvents(InputActions& actions) {
+    engine::Scene* scene = app_.engine().scene();
+    bool ad = adShowing();
+    auto buttonAt = [scene, ad](engine::Vec2 p) -> std::string {
+        if (ad) return kAdButton;
+        const engine::Object* o = scene ? scene->buttonAt(p.x, p.y) : nullptr;
+        return o && o->interactable ? o->name : std::string();
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_.handle(e, space_, buttonAt, actions);
+}
+
+bool GameWindow::adShowing() const {
+    platform::AdSdk* ads = app_.ads();
+    return ads && ads->view().showing;
+}
+
+// Taps and the back key go to the test ad while it shows, to the game otherwise.
+void GameWindow::deliver(const InputActions& in) {
+    platform::AdSdk* ads = app_.ads();
+    for (auto t : in.taps)
+        if (!(ads && ads->tap(t.x, t.y))) app_.engine().queueTap(t.x, t.y);
+    bool back = in.back && !(ads && ads->close());
+    app_.device().setBackKeyReleased(back);
+}
+
+void GameWindow::render() {
+    engine::Engine& eng = app_.engine();
+    if (engine::Scene* scene = eng.scene())
+        drawer_->draw(*scene, space_.view, eng.time(), input_.pressed());
+    if (platform::AdSdk* ads = app_.ads()) {
+        const View& v = space_.view;
+        drawTestAd(renderer_.get(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
+    }
+    SDL_RenderPresent(renderer_.get());
+}
+
+void GameWindow::pace() {
+    if (vsync_ > 0) return;  // the present waits for the display
+    int fps = app_.engine().targetFrameRate();
+    auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate)));
+    next_ += period;
+    auto now = Clock::now();
+    if (next_ < now - period) next_ = now;  // fell behind: do not race to catch up
+    std::this_thread::sleep_until(next_);
+}
+
+int GameWindow::run() {
+    platform::BasicDevice& device = app_.device();
+    start_ = Clock::now() -
+             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app_.clock));
+    last_ = next_ = Clock::now();
+    for (;;) {
+        InputActions in;
+        handleEvents(in);
+        if (in.toggleFullscreen) {
+            bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        for (bool paused : in.pauses) app_.pause(paused);
+        if (in.quit) break;
+        auto now = Clock::now();
+        app_.clock = seconds(now - start_);  // the real-time counter runs on while paused
+        if (input_.paused()) {
+            music_.setPlaying(false);
+            SDL_WaitEventTimeout(nullptr, 100);
+            last_ = next_ = Clock::now();
+            continue;
+        }
+        deliver(in);
+        readOutputSize();
+        int wanted = app_.engine().vSyncCount() > 0 ? 1 : 0;
+        if (wanted != vsync_ && SDL_RenderSetVSync(renderer_.get(), wanted) == 0) vsync_ = wanted;
+        app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
+        last_ = now;
+        device.setBackKeyReleased(false);
+        music_.setPlaying(musicWanted(app_.engine().scene()));
+        if (device.quitRequested()) break;
+        pace();
+    }
+    if (platform::AdSdk* ads = app_.ads()) ads->close();  // closing the window skips the ad
+    app_.quit();
+    return 0;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int runWindow(App& app) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SdlLibs libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!libs.ok()) {
+        std::cerr << "eggfarm: " << libs.error() << "\n";
+        return 1;
+    }
+    int code = 1;
+    {
+        GameWindow window(app);
+        if (window.open()) code = window.run();
+    }
+    releaseTestAdFonts();
+    return code;
+}
+
+}  // namespace frontend

@@ -1,0 +1,55 @@
+#pragma once
+// Turns the window's SDL events into the game's input: taps in canvas coordinates, the back key,
+// pause and resume, quit and the fullscreen toggle.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/render_scene.h"
+
+namespace frontend {
+
+// The output's letterbox and the ratio of output pixels to window points (HiDPI).
+struct PointerSpace {
+    View view;
+    float pointScaleX = 1, pointScaleY = 1;
+};
+
+struct InputActions {
+    std::vector<engine::Vec2> taps;  // canvas coordinates
+    std::vector<bool> pauses;        // pause (true) and resume (false), in order
+    bool back = false;               // the back key was released
+    bool quit = false;
+    bool toggleFullscreen = false;
+};
+
+class InputRouter {
+public:
+    // The name of the pressable button under a canvas point, "" for none.
+    using ButtonAt = std::function<std::string(engine::Vec2)>;
+
+    void handle(const SDL_Event& e, const PointerSpace& space, const ButtonAt& buttonAt,
+                InputActions& out);
+    // The button held down with the pointer still on it: drawn pressed.
+    std::string pressed() const;
+    bool paused() const { return paused_; }
+
+private:
+    struct Hold {
+        std::string button;
+        bool over = true;
+    };
+    void down(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt);
+    void move(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt);
+    void up(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt,
+            InputActions& out);
+    void setPaused(bool on, InputActions& out);
+
+    std::optional<Hold> mouse_;
+    std::map<SDL_FingerID, std::optional<Hold>> fingers_;
+    bool paused_ = false;
+};
+
+}  // namespace frontend

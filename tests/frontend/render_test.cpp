@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "frontend/render_anim.h"
+#include "frontend/render_scene.h"
+#include "frontend/window_input.h"
+#include "run_binary.h"
+
+namespace {
+
+using frontend::Rgba;
+using nlohmann::json;
+
+// An offscreen target and a scene built from a JSON document, drawn at game time 0.
+struct Canvas {
+    frontend::SdlLibs libs;
+    std::vector<std::string> log;
+    engine::Engine eng{{}, {}, [this](const std::string& l) { log.push_back(l); }};
+    std::unique_ptr<engine::Scene> scene;
+    frontend::OffscreenRenderer off;
+
+    explicit Canvas(const char* objects, int w = 540, int h = 960)
+        : off(w, h, EGGFARM_SOURCE_ASSETS, [this](const std::string& l) { log.push_back(l); }) {
+        auto build = engine::buildScene(eng, 0, "test", json::parse(objects), {});
+        for (auto& e : build.errors) ADD_FAILURE() << e;
+        scene = std::move(build.scene);
+    }
+    void draw(const std::string& pressed = {}) { off.scene().draw(*scene, off.view(), 0, pressed); }
+    engine::Object& obj(const char* name) { return *scene->find(name); }
+    Rgba at(int x, int y) {
+        SDL_Surface* s = off.surface();
+        Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        Rgba c;
+        SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+};
+
+bool near(Rgba a, Rgba b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+std::string show(Rgba c) {
+    return frontend::hexColour(c);
+}
+
+TEST(Render, TheLoadingSceneRendersToAPortraitPngWithItsText) {
+    testing_support::TempDir tmp;
+    std::string viaScript = tmp.path() + "/script.png", viaFlag = tmp.path() + "/flag.png";
+    auto r = testing_support::runGame("--data-dir " + tmp.path() + "/a",
+                                      "frames 3\nscreenshot " + viaScript + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string cmd = std::string(EGGFARM_BINARY) + " --data-dir " + tmp.path() +
+                      "/b --screenshot " + viaFlag + " --frames 3";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    frontend::SdlLibs libs;
+    for (const auto& path : {viaScript, viaFlag}) {
+        std::ifstream in(path, std::ios::binary);
+        std::string head(24, '\0');
+        in.read(head.data(), 24);
+        ASSERT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
+        frontend::SurfacePtr png(IMG_Load(path.c_str()));
+        ASSERT_TRUE(png) << IMG_GetError();
+        ASSERT_EQ(png->w, 540);
+        ASSERT_EQ(png->h, 960);
+        frontend::SurfacePtr s(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        std::set<Uint32> colours;
+        int dark = 0;  // the title's text in the band where it stands
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+                colours.insert(p);
+                Rgba c;
+                SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+                if (y >= 480 && y < 550 && c.r < 90 && c.g < 90 && c.b < 90) ++dark;
+            }
+        EXPECT_GT(colours.size(), 100u) << path;
+        EXPECT_GT(dark, 300) << path;
+    }
+}
+
+// The world through the camera across the whole output, the UI in the letterboxed canvas on
+// top, parents before children, siblings in file order; hidden objects, templates and what
+// lies outside the canvas are not drawn.
+TEST(Render, DrawsTheShownTreeInOrderWithTheWorldBelowTheCanvas) {
+    Canvas c(R"({"objects": [
+      {"name": "overlay", "kind": "panel", "x": 250, "y": 440, "w": 40, "h": 40,
+       "style": {"fill": "#ffffff", "radius": 0}},
+      {"name": "card", "kind": "panel", "x": 20, "y": 600, "w": 200, "h": 200,
+       "style": {"fill": "#ff0000", "radius": 0}},
+      {"name": "child", "kind": "panel", "parent": "card", "x": 50, "y": 50, "w": 50, "h": 50,
+       "style": {"fill": "#0000ff", "radius": 0}},
+      {"name": "sibling", "kind": "panel", "parent": "card", "x": 80, "y": 80, "w": 50, "h": 50,
+       "style": {"fill": "#00ff00", "radius": 0}},
+      {"name": "hidden", "kind": "panel", "x": 0, "y": 600, "w": 540, "h": 60, "active": false,
+       "style": {"fill": "#ffff00", "radius": 0}},
+      {"name": "shownChildOfHidden", "kind": "panel", "parent": "hidden", "x": 0, "y": 0, "w": 60,
+       "h": 60, "style": {"fill": "#ffff00", "radius": 0}},
+      {"name": "egg", "kind": "template", "x": 300, "y": 100, "w": 100, "h": 100,
+       "style": {"fill": "#ffff00"}},
+      {"name": "offCanvas", "kind": "panel", "x": -200, "y": 600, "w": 150, "h": 100,
+       "style": {"fill": "#00ffff", "radius": 0}},
+      {"name": "ground", "kind": "panel", "layer": "world", "x": 0, "y": 0, "w": 2, "h": 2,
+       "style": {"fill": "#ff00ff", "radius": 0}}
+    ]})",
+             1080, 960);
+    c.draw();
+    const int cx = 270;  // the canvas starts here in a 1080-wide output
+    struct Probe {
+        int x, y;
+        Rgba want;
+        const char* what;
+    } probes[] = {
+        {cx + 30, 610, {255, 0, 0}, "the card, the hidden panel left out"},
+        {cx + 75, 675, {0, 0, 255}, "a child over its parent"},
+        {cx + 110, 690, {0, 255, 0}, "a later sibling over an earlier one"},
+        {cx + 350, 150, {0, 0, 0}, "a template is not drawn"},
+        {150, 650, {0, 0, 0}, "the UI is cut at the canvas"},
+        {540, 430, {255, 0, 255}, "the world square around the output's centre"},
+        {540 - 80, 480, {255, 0, 255}, "two world units are 192 pixels"},
+        {540 - 100, 480, {0, 0, 0}, "and no more"},
+        {540, 460, {255, 255, 255}, "the UI over the world"},
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(c.at(p.x, p.y), p.want)) << p.what << ": " << show(c.at(p.x, p.y));
+
+    // World objects follow the camera.
+    c.scene->camera().orthoSize = 10;
+    c.draw();
+    EXPECT_TRUE(near(c.at(540 - 40, 480), {255, 0, 255}));
+    EXPECT_TRUE(near(c.at(540 - 60, 480), {0, 0, 0}));
+}
+
+TEST(Render, PanelsFillWithTheirGradientInsideRoundedCorners) {
+    Canvas c(R"({"objects": [
+      {"name": "card", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 200,
+       "style": {"fill": "#ff0000", "fill2": "#0000ff", "radius": 30}},
+      {"name": "plain", "kind": "panel", "x": 300, "y": 0, "w": 100, "h": 100,
+       "style": {"fill": "#00ff00", "border": "#000000", "border_width": 6, "radius": 0}}]})");
+    c.draw();
+    EXPECT_TRUE(near(c.at(100, 2), {255, 0, 0}, 16)) << show(c.at(100, 2));
+    EXPECT_TRUE(near(c.at(100, 197), {0, 0, 255}, 16)) << show(c.at(100, 197));
+    EXPECT_TRUE(near(c.at(100, 100), {128, 0, 128}, 16)) << show(c.at(100, 100));
+    EXPECT_TRUE(near(c.at(2, 2), {0, 0, 0})) << "rounded corner: " << show(c.at(2, 2));
+    EXPECT_TRUE(near(c.at(302, 50), {0, 0, 0})) << "border: " << show(c.at(302, 50));
+    EXPECT_TRUE(near(c.at(310, 50), {0, 255, 0})) << show(c.at(310, 50));
+}
+
+TEST(Render, ButtonsShowPressedAndNotPressableLooks) {
+    Canvas c(R"({"objects": [
+      {"name": "buy", "kind": "button", "x": 100, "y": 100, "w": 200, "h": 80,
+       "style": {"fill": "#e04040", "border": "#e04040"}}]})");
+    c.draw();
+    Rgba normal = c.at(200, 110);
+    c.draw("buy");
+    Rgba pressed = c.at(200, 110);
+    Rgba topEdge = c.at(200, 100);
+    c.obj("buy").interactable = false;
+    c.draw("buy");  // a button that cannot be pressed never looks pressed
+    Rgba grey = c.at(200, 110);
+
+    EXPECT_TRUE(near(normal, {0xe0, 0x40, 0x40}, 4)) << show(normal);
+    EXPECT_LT(pressed.r, normal.r - 20) << show(pressed);
+    EXPECT_TRUE(near(topEdge, {0, 0, 0}, 30)) << "pressed moves down: " << show(topEdge);
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_LT(grey.r, 0xa6) << "half opacity over black";
+    EXPECT_GT(grey.r, 0x30);
+}
+
+TEST(Render, SlidersFillByTheirValueWithinTheirRange) {
+    Canvas c(R"({"objects": [
+      {"name": "s", "kind": "slider", "x": 0, "y": 0, "w": 400, "h": 40, "min": 10, "max": 20,
+       "style": {"fill": "#ffffff", "bar": "#00aa00", "radius": 0}}]})");
+    struct Case {
+        float value;
+        bool quarterFilled, threeQuartersFilled;
+    } cases[] = {{10, false, false},
+                 {15, true, false},
+                 {19, true, true},
+                 {40, true, true},
+                 {-5, false, false}};
+    for (const auto& k : cases) {
+        c.obj("s").value = k.value;
+        c.draw();
+        EXPECT_EQ(near(c.at(100, 20), {0, 0xaa, 0}), k.quarterFilled) << k.value;
+        EXPECT_EQ(near(c.at(300, 20), {0, 0xaa, 0}), k.threeQuartersFilled) << k.value;
+    }
+}
+
+TEST(Render, MissingArtDrawsAPlaceholderAndIsLoggedOnce) {
+    Canvas c(R"({"objects": [
+      {"name": "a", "kind": "sprite", "x": 0, "y": 0, "w": 100, "h": 100, "art": "nope.svg"},
+      {"name": "b", "kind": "sprite", "x": 200, "y": 0, "w": 50, "h": 50, "art": "nope.svg"},
+      {"name": "real", "kind": "sprite", "x": 300, "y": 0, "w": 100, "h": 100,
+       "art": "chicken.svg"}]})");
+    for (int i = 0; i < 3; ++i) c.draw();
+    EXPECT_EQ(std::count_if(c.log.begin(), c.log.end(),
+                            [](const std::string& l) { return l.find("nope.svg") != l.npos; }),
+              1)
+        << ::testing::PrintToString(c.log);
+    EXPECT_EQ(c.log.size(), 1u);
+    EXPECT_FALSE(near(c.at(50, 50), {0, 0, 0})) << "placeholder";
+}
+
+// The text cache: an unchanged label costs no render, a changed one renders once, and texts no
+// longer drawn are dropped so a ticking counter does not pile up textures.
+TEST(Render, LabelsRenderOnlyWhenTheirTextChanges) {
+    Canvas c(R"({"objects": [
+      {"name": "eggText", "kind": "label", "x": 10, "y": 10, "w": 300, "h": 40, "text": "1.50K",
+       "font_size": 20},
+      {"name": "hiddenText", "kind": "label", "x": 10, "y": 60, "w": 300, "h": 40,
+       "text": "never drawn", "active": false}]})");
+    frontend::TextCache& cache = c.off.scene().text();
+    for (int i = 0; i < 5; ++i) c.draw();
+    EXPECT_EQ(cache.renders(), 1u);
+    c.obj("eggText").text = "1.51K";
+    for (int i = 0; i < 5; ++i) c.draw();
+    EXPECT_EQ(cache.renders(), 2u);
+    c.obj("eggText").fontSize = 14;
+    c.draw();
+    EXPECT_EQ(cache.renders(), 3u);
+
+    for (int i = 0; i < 1000; ++i) {
+        c.obj("eggText").text = std::to_string(i);
+        c.draw();
+    }
+    EXPECT_EQ(cache.renders(), 1003u);
+    EXPECT_LE(cache.size(), frontend::TextCache::kKeepFrames + 32);
+}
+
+TEST(Render, TextShrinksAndWrapsToStayInsideItsBox) {
+    frontend::SdlLibs libs;
+    frontend::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS, {});
+    frontend::TextCache& cache = off.scene().text();
+    struct Case {
+        const char* text;
+        int pixels, boxW, boxH;
+        bool shrinks;
+        int wraps;  // -1: either
+    } cases[] = {
+        {"Egg Farm", 60, 460, 72, false, 0},
+        {"Tavuk Yükseltmesi: Şimdi Çiftliğini Büyüt", 30, 220, 40, true, -1},
+        {"Her tıklama yumurta verir. İlk tavuğunu satın al ve üretime başla!", 20, 260, 160, false,
+         1},
+        {"Üstünkörüşçülükçülerimizden", 40, 150, 30, true, 0},
+        {"MAX", 25, 0, 0, false, 0},
+    };
+    for (const auto& k : cases) {
+        frontend::TextRequest r;
+        r.text = k.text;
+        r.pixels = k.pixels;
+        r.boxW = k.boxW;
+        r.boxH = k.boxH;
+        const frontend::TextImage* img = cache.get(r);
+        ASSERT_TRUE(img) << k.text;
+        EXPECT_LE(img->w, k.boxW ? k.boxW : img->w) << k.text;
+        EXPECT_LE(img->h, k.boxH ? k.boxH : img->h) << k.text;
+        EXPECT_EQ(img->pixels < k.pixels, k.shrinks) << k.text << " at " << img->pixels;
+        if (k.wraps >= 0) {
+            EXPECT_EQ(img->h > 2 * img->pixels, k.wraps == 1) << k.text << " is " << img->h;
+        }
+    }
+}
+
+TEST(Render, TheFontHasEveryTurkishLetter) {
+    frontend::SdlLibs libs;
+    frontend::Fonts fonts;
+    ASSERT_TRUE(fonts.ok()) << fonts.error();
+    for (bool bold : {false, true})
+        for (Uint32 cp : {0x15Fu, 0x15Eu, 0x11Fu, 0x11Eu, 0x131u, 0x130u, 0xE7u, 0xC7u, 0xF6u,
+                          0xD6u, 0xFCu, 0xDCu})
+            EXPECT_TRUE(TTF_GlyphIsProvided32(fonts.get(bold, 20), cp)) << std::hex << cp;
+}
+
+TEST(Render, EveryNamedStateMovesAndComesToRest) {
+    auto moved = [](const frontend::Pose& p) {
+        return std::abs(p.dx) > 0.01f || std::abs(p.dy) > 0.01f || std::abs(p.angle) > 2 ||
+               std::abs(p.scaleX - 1) > 0.02f || std::abs(p.scaleY - 1) > 0.02f || p.flame > 0.1f;
+    };
+    struct Case {
+        const char* state;
+        double restsAfter;  // 0: keeps moving (idles loop)
+    } cases[] = {{"tavukanim", 0.8},     {"tavukidle", 0},          {"suitChickenEvent", 1.4},
+                 {"suitChickenIdle", 0}, {"moonChickenIdleiki", 0}, {"spiki", 1.75}};
+    for (const auto& k : cases) {
+        bool any = false;
+        for (double t = 0; t < 3; t += 0.05) any = any || moved(frontend::poseFor(k.state, t));
+        EXPECT_TRUE(any) << k.state;
+        if (k.restsAfter > 0) {
+            for (double t = k.restsAfter + 0.01; t < 3; t += 0.1)
+                EXPECT_FALSE(moved(frontend::poseFor(k.state, t))) << k.state << " at " << t;
+            EXPECT_FALSE(moved(frontend::poseFor(k.state, 0))) << k.state << " starts at rest";
+        }
+    }
+    EXPECT_FALSE(moved(frontend::poseFor("", 0.4)));
+    EXPECT_FALSE(moved(frontend::poseFor("noSuchState", 0.4)));
+    EXPECT_GT(frontend::poseFor("spiki", 0.35).flame, 0.8f);
+}
+
+// Window events become taps in canvas coordinates, the back key, and one pause per change.
+TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
+    frontend::PointerSpace wide;  // 1080x960 points: the canvas starts at x 270
+    wide.view = frontend::View::fit(1080, 960);
+    frontend::PointerSpace hidpi;  // 540x960 points drawn at 1080x1920 pixels
+    hidpi.view = frontend::View::fit(1080, 1920);
+    hidpi.pointScaleX = hidpi.pointScaleY = 2;
+    // One button at canvas (100..200, 100..200).
+    auto buttonAt = [](engine::Vec2 p) -> std::string {
+        return p.x >= 100 && p.x < 200 && p.y >= 100 && p.y < 200 ? "buy" : "";
+    };
+    auto mouse = [](Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.x = x, e.button.y = y, e.button.which = which, e.button.button = SDL_BUTTON_LEFT;
+        if (type == SDL_MOUSEMOTION) e.motion.x = x, e.motion.y = y, e.motion.which = which;
+        return e;
+    };
+    auto finger = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 7, e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    };
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto key = [](Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        return e;
+    };
+    const Uint32 touchMouse = SDL_TOUCH_MOUSEID;
+    struct Case {
+        const char* what;
+        const frontend::PointerSpace* space;
+        std::vector<SDL_Event> events;
+        std::vector<engine::Vec2> taps;
+        std::vector<bool> pauses;
+        bool back;
+    } cases[] = {
+        {"click in the letterboxed canvas",
+         &wide,
+         {mouse(SDL_MOUSEBUTTONDOWN, 420, 150), mouse(SDL_MOUSEBUTTONUP, 421, 151)},
+         {{151, 151}},
+         {},
+         false},
+        {"released off the button",
+         &wide,
+         {mouse(SDL_MOUSEBUTTONDOWN, 420, 150), mouse(SDL_MOUSEBUTTONUP, 600, 150)},
+         {},
+         {},
+         false},
+        {"click on a HiDPI window",
+         &hidpi,
+         {mouse(SDL_MOUSEBUTTONDOWN, 150, 150), mouse(SDL_MOUSEBUTTONUP, 150, 150)},
+         {{150, 150}},
+         {},
+         false},
+        {"a touch on the button, its mouse copy skipped",
+         &wide,
+         {finger(SDL_FINGERDOWN, 420 / 1080.f, 150 / 960.f),
+          mouse(SDL_MOUSEBUTTONDOWN, 420, 150, touchMouse),
+          finger(SDL_FINGERUP, 420 / 1080.f, 150 / 960.f),
+          mouse(SDL_MOUSEBUTTONUP, 420, 150, touchMouse)},
+         {{150, 150}},
+         {},
+         false},
+        {"escape released",
+         &wide,
+         {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)},
+         {},
+         {},
+         true},
+        {"escape only held", &wide, {key(SDL_KEYDOWN, SDLK_ESCAPE)}, {}, {}, false},
+        {"minimised, sent to the background, restored",
+         &wide,
+         {window(SDL_WINDOWEVENT_MINIMIZED), SDL_Event{SDL_APP_WILLENTERBACKGROUND},
+          window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_RESTORED)},
+         {},
+         {true, false},
+         false},
+    };
+    for (const auto& k : cases) {
+        frontend::InputRouter router;
+        frontend::InputActions out;
+        for (const auto& e : k.events) router.handle(e, *k.space, buttonAt, out);
+        ASSERT_EQ(out.taps.size(), k.taps.size()) << k.what;
+        for (size_t i = 0; i < k.taps.size(); ++i) {
+            EXPECT_FLOAT_EQ(out.taps[i].x, k.taps[i].x) << k.what;
+            EXPECT_FLOAT_EQ(out.taps[i].y, k.taps[i].y) << k.what;
+        }
+        EXPECT_EQ(out.pauses, k.pauses) << k.what;
+        EXPECT_EQ(out.back, k.back) << k.what;
+    }
+}
+
+TEST(WindowInput, AButtonLooksPressedOnlyWhileHeldOnIt) {
+    frontend::PointerSpace space;
+    auto buttonAt = [](engine::Vec2 p) -> std::string { return p.x < 100 ? "buy" : ""; };
+    auto event = [](Uint32 type, int x) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        if (type == SDL_MOUSEMOTION) e.motion.x = x;
+        return e;
+    };
+    frontend::InputRouter router;
+    frontend::InputActions out;
+    router.handle(event(SDL_MOUSEBUTTONDOWN, 50), space, buttonAt, out);
+    EXPECT_EQ(router.pressed(), "buy");
+    router.handle(event(SDL_MOUSEMOTION, 150), space, buttonAt, out);
+    EXPECT_EQ(router.pressed(), "");
+    router.handle(event(SDL_MOUSEMOTION, 60), space, buttonAt, out);
+    EXPECT_EQ(router.pressed(), "buy");
+    router.handle(event(SDL_MOUSEBUTTONUP, 60), space, buttonAt, out);
+    EXPECT_EQ(router.pressed(), "");
+    EXPECT_EQ(out.taps.size(), 1u);
+}
+
+}  // namespace
