@@ -100,6 +100,8 @@ SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
 }
 
 void SceneRenderer::drawObject(const Object& o) {
+    // Only a label may go without a size: its text then stands at its natural size.
+    if (o.kind != Kind::Label && (o.w <= 0 || o.h <= 0)) return;
     Look look = lookOf(o);
     Box b = boxOf(o);
     switch (o.kind) {
@@ -209,16 +211,16 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
     Box shadow = b;
     shadow.y += 3 * s;
 
-    SDL_Texture* body = nullptr;
-    if (!o.art.empty()) {
-        body = art_.file(o.art, pixels(b.w), pixels(b.h));
-    } else {
+    // Art as the button's face, or the styled shape (also when the art is missing).
+    SDL_Texture* body = o.art.empty() ? nullptr : art_.file(o.art, pixels(b.w), pixels(b.h));
+    bool greyShape = grey && !body;
+    if (!body) {
         Shape sh = shapeOf(look, b);
         if (grey) sh.fill = sh.fill2 = kGreyFill, sh.border = kGreyBorder;
         body = art_.shape(sh);
     }
     copy(body, shadow, alpha * 0.3f, 0);
-    copy(body, face, alpha, grey && o.art.empty() ? 255 : tint);
+    copy(body, face, alpha, greyShape ? 255 : tint);
 
     bool caption = !o.text.empty();
     if (!look.icon.empty()) {

@@ -71,18 +71,32 @@ struct Layout {
     std::vector<std::string> lines;
 };
 
-// The largest size up to the wanted one at which the text fits its box.
+// Lays the text out at one size; true if it fits the box.
+bool layOut(Fonts& fonts, const TextRequest& r, int px, Layout& l) {
+    l.pixels = px;
+    l.font = fonts.get(r.bold, px);
+    if (!l.font) return false;
+    bool fitsWidth = wrapLines(l.font, r.text, r.boxW, l.lines);
+    return fitsWidth && (r.boxH <= 0 || blockHeight(l.font, l.lines.size()) <= r.boxH);
+}
+
+// The largest size up to the wanted one at which the text fits its box (the smallest size when
+// none does). Most labels fit at once; the others take a few probes of a binary search.
 Layout fit(Fonts& fonts, const TextRequest& r) {
     Layout l;
-    for (int px = std::max(r.pixels, kMinPixels);; px -= std::max(1, px / 12)) {
-        px = std::max(px, kMinPixels);
-        l.font = fonts.get(r.bold, px);
-        l.pixels = px;
-        if (!l.font) return l;
-        bool fitsWidth = wrapLines(l.font, r.text, r.boxW, l.lines);
-        int height = blockHeight(l.font, l.lines.size());
-        if ((fitsWidth && (r.boxH <= 0 || height <= r.boxH)) || px == kMinPixels) return l;
+    int wanted = std::max(r.pixels, kMinPixels);
+    if (layOut(fonts, r, wanted, l) || !l.font) return l;
+    int lo = kMinPixels, hi = wanted - 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        Layout probe;
+        if (layOut(fonts, r, mid, probe))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
+    layOut(fonts, r, lo, l);
+    return l;
 }
 
 }  // namespace
