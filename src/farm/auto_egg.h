@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward_target.h"
+#include "ads/stage_rewards.h"
 #include "core/prefs.h"
 #include "core/services.h"
 #include "engine/component.h"
@@ -39,7 +41,7 @@ enum class Notice {
 struct Ladder;
 struct ShopItem;
 
-class AutoEgg : public engine::Component {
+class AutoEgg : public engine::Component, public ads::RewardTarget {
 public:
     explicit AutoEgg(core::Services& services);
 
@@ -71,8 +73,6 @@ public:
     int32_t tutstarter = 0;  // "tutstart"
     bool reklam = false;
     int32_t reklamdeger = 0;  // "odul"
-    int32_t sayac = 0;
-    int32_t x = 0;
     bool cloudsave = true;
     int32_t saver = 0;  // "saver"
     bool suitChickpanel = false;
@@ -135,9 +135,7 @@ public:
            *SliderLantern = nullptr;
     // Falling eggs
     std::vector<Object*> spawnPoints, GoldspawnPoints, eggTemplates, GoldeggTemplates;
-    // Used by the rewards, the cloud save, the connectivity watch and the offline earnings
-    Object *sayacPanel = nullptr, *sayacSlider = nullptr, *sayacText = nullptr, *ikixtext = nullptr,
-           *freeThanks = nullptr, *freeThanksText = nullptr;
+    // Used by the cloud save, the connectivity watch and the offline earnings
     Object *CloudMenu = nullptr, *CloudSavePanel = nullptr, *CloudSaveText = nullptr,
            *cloudRecoverButtonText = nullptr, *cloudStayButtonText = nullptr,
            *cloudActive = nullptr, *cloudDeactive = nullptr, *cloudbir = nullptr,
@@ -206,6 +204,10 @@ public:
     // cloud recovery use it).
     void startLoadScene();
 
+    // The rewards of the ad controller: the free eggs and the 2x countdown.
+    ads::Stage rewardStage() const override { return ads::Stage::Farm; }
+    void FreeMoneyOdulEarn() override { rewards.FreeMoneyOdulEarn(); }
+
     void spawnEggs();
     void spawnGoldEggs();
 
@@ -253,6 +255,10 @@ private:
     core::Services& services_;
     core::Prefs prefs_;
     bool leaving_ = false;  // set by the reset: the store is empty and must stay so
+
+public:
+    // After services_, egg and dil, which it refers to.
+    ads::StageRewards rewards{services_, egg, core::keys::egg, dil};
 };
 
 }  // namespace farm

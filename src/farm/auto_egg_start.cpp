@@ -128,12 +128,6 @@ const ObjectRef kRefs[] = {
     FARM_REF(SliderDecor, kSlider),
     FARM_REF(SliderFert, kSlider),
     FARM_REF(SliderLantern, kSlider),
-    FARM_REF(sayacPanel, kAny),
-    FARM_REF(sayacSlider, kSlider),
-    FARM_REF(sayacText, kLabel),
-    FARM_REF(ikixtext, kLabel),
-    FARM_REF(freeThanks, kAny),
-    FARM_REF(freeThanksText, kLabel),
     FARM_REF(CloudMenu, kAny),
     FARM_REF(CloudSavePanel, kAny),
     FARM_REF(CloudSaveText, kLabel),
@@ -222,6 +216,7 @@ void AutoEgg::bind(engine::Binder& b) {
     GoldspawnPoints = b.childrenOf("GoldspawnPoints");
     eggTemplates = b.childrenOf("eggTemplates");
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
+    rewards.bind(b, *this);
 }
 
 void AutoEgg::registerHandlers(engine::HandlerTable& t) {
@@ -403,8 +398,8 @@ void AutoEgg::startBaglantiDongusu() {}
 void AutoEgg::startSaveAuto() {}
 // Wired when the offline earnings land.
 void AutoEgg::offlineEarn() {}
-// Wired when the rewards land (the 2x countdown with its own run guard).
-void AutoEgg::startSayacikix() {}
+// The 2x countdown; its own run guard lets only the first start of a period count down.
+void AutoEgg::startSayacikix() { rewards.startSayacikix(); }
 // Wired when the connectivity watch lands (cloud icons, the no-network button, closing the
 // cloud menu while offline).
 void AutoEgg::showNetworkState() {}
