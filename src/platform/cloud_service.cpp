@@ -119,7 +119,7 @@ void CloudService::save() {
 }
 
 void CloudService::mergeIn(const CloudDocument& doc) {
-    // The device's copy follows what came in; it is written at the next save.
+    // The device's copy follows what came in.
     if (mergeNewest(doc_, doc) && !stopped_)
         enqueue([this, snapshot = doc_] { writeLocal(snapshot); });
 }
