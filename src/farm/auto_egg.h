@@ -11,6 +11,7 @@
 #include "ads/stage_rewards.h"
 #include "core/prefs.h"
 #include "core/services.h"
+#include "persistence/stage_save.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -256,9 +257,13 @@ private:
     core::Prefs prefs_;
     bool leaving_ = false;  // set by the reset: the store is empty and must stay so
 
+    // The saving, clock and cloud steps, bound to the fields above.
+    persistence::StageDescription describeStage();
+
 public:
-    // After services_, egg and dil, which it refers to.
+    // After services_ and the fields, which they refer to.
     ads::StageRewards rewards{services_, egg, core::keys::egg, dil};
+    persistence::StageSave save_{services_, describeStage()};
 };
 
 }  // namespace farm

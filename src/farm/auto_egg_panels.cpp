@@ -198,9 +198,7 @@ void AutoEgg::dilpanelkapat() {
 }
 
 // Closing the cloud menu is all the cloud menu's own close handler does.
-void AutoEgg::closeCloudMenu() {
-    CloudMenu->setActive(false);
-}
+void AutoEgg::closeCloudMenu() { save_.CloudMenuKapat(); }
 
 // ---- Reset ----
 

@@ -217,10 +217,12 @@ void AutoEgg::bind(engine::Binder& b) {
     eggTemplates = b.childrenOf("eggTemplates");
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
     rewards.bind(b, *this);
+    save_.bind(b, *this);
 }
 
 void AutoEgg::registerHandlers(engine::HandlerTable& t) {
     for (const auto& h : kHandlers) t.add(type, h.name, [this, fn = h.fn] { (this->*fn)(); });
+    save_.registerHandlers(t, type);
 }
 
 void AutoEgg::start() {
@@ -386,30 +388,19 @@ void AutoEgg::log(const std::string& line) {
     services_.device.log(line);
 }
 
-// ---- Steps of subsystems built elsewhere ----
+// ---- Steps shared with the moon: the clock, the cloud, the connection, the time away ----
 
-// Wired when the network clock lands.
-void AutoEgg::InitializeTime() {}
-// Wired when the cloud save lands (subscribe to initialisation-complete, initialise the service).
-void AutoEgg::CloudSave() {}
-// Wired when the connectivity watch lands (the 3 s reconnect loop).
-void AutoEgg::startBaglantiDongusu() {}
-// Wired when the cloud save lands (the auto-save loop).
-void AutoEgg::startSaveAuto() {}
-// Wired when the offline earnings land.
-void AutoEgg::offlineEarn() {}
+void AutoEgg::InitializeTime() { save_.InitializeTime(); }
+void AutoEgg::CloudSave() { save_.CloudSave(); }
+void AutoEgg::startBaglantiDongusu() { save_.startBaglantiDongusu(); }
+void AutoEgg::startSaveAuto() { save_.startSaveAuto(); }
+void AutoEgg::offlineEarn() { save_.offlineEarn(); }
 // The 2x countdown; its own run guard lets only the first start of a period count down.
 void AutoEgg::startSayacikix() { rewards.startSayacikix(); }
-// Wired when the connectivity watch lands (cloud icons, the no-network button, closing the
-// cloud menu while offline).
-void AutoEgg::showNetworkState() {}
-// Wired when the cloud variables land (pressable only while a cloud save exists).
-void AutoEgg::enableCloudLoadButton() {}
-// Wired when the cloud variables land (the four egg-count achievements).
-void AutoEgg::unlockAchievements() {}
-// Wired when the offline earnings land (store the quit time, stop and restart game time, pay).
-void AutoEgg::pauseForOfflineEarnings(bool) {}
-// Wired when the offline earnings land (store the quit time).
-void AutoEgg::quitForOfflineEarnings() {}
+void AutoEgg::showNetworkState() { save_.showNetworkState(); }
+void AutoEgg::enableCloudLoadButton() { save_.enableCloudLoadButton(); }
+void AutoEgg::unlockAchievements() { save_.unlockAchievements(); }
+void AutoEgg::pauseForOfflineEarnings(bool paused) { save_.onApplicationPause(paused); }
+void AutoEgg::quitForOfflineEarnings() { save_.onApplicationQuit(); }
 
 }  // namespace farm

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "persistence/cloud_variables.h"
+
 #include "ads/tarsa_ads.h"
 #include "farm/auto_egg.h"
 #include "farm/yumurta_spawner.h"
@@ -24,7 +26,10 @@ engine::ComponentFactory makeComponentFactory(core::Services& services) {
         if (type == "sonrakisahnekodu") return std::make_unique<presentation::sonrakisahnekodu>();
         if (type == "LoadDil") return std::make_unique<i18n::LoadDil>(services);
         if (type == "TarsaADS") return std::make_unique<ads::TarsaADS>(services, config);
-        if (type == "dilayarları") return std::make_unique<i18n::dilayarlari>(services);
+        if (type == "dilayarları")
+            return std::make_unique<i18n::dilayarlari>(services, [&services] {
+                return persistence::CloudVariables::lastSaveTime(services.cloud);
+            });
         if (type == "Leveldil") return std::make_unique<i18n::Leveldil>(services, config);
         if (type == "TavukAnimator") return std::make_unique<presentation::TavukAnimator>(config);
         if (type == "SuitAnim") return std::make_unique<presentation::SuitAnim>(config);
