@@ -6,7 +6,7 @@ namespace ads {
 enum class Stage { Farm, Moon };
 
 class RewardTarget {
-  public:
+public:
     virtual ~RewardTarget() = default;
     virtual Stage rewardStage() const = 0;
     // Draws the free-eggs amount for the eggs held and pays it (StageRewards does the work).

@@ -21,7 +21,7 @@ struct FreeEggRange {
 const FreeEggRange& freeEggRange(float eggs);
 
 class StageRewards {
-  public:
+public:
     // egg and dil are the controller's own fields; eggKey is where egg is saved ("egg", "pegg").
     StageRewards(core::Services& services, float& egg, core::Key eggKey, const int32_t& dil)
         : services_(services), egg_(egg), eggKey_(eggKey), dil_(dil) {}
@@ -45,7 +45,7 @@ class StageRewards {
     engine::Object* freeThanks = nullptr;
     engine::Object* freeThanksText = nullptr;
 
-  private:
+private:
     engine::Routine sayacikix();
     engine::Routine thanksPanel();
     void start(engine::Routine r, const char* name);

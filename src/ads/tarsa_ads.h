@@ -16,7 +16,7 @@ class TarsaADS : public engine::Component,
                  public platform::AdInitListener,
                  public platform::AdLoadListener,
                  public platform::AdShowListener {
-  public:
+public:
     TarsaADS(core::Services& services, const nlohmann::json& config);
     ~TarsaADS() override;
 
@@ -63,7 +63,7 @@ class TarsaADS : public engine::Component,
     RewardTarget* ayScript = nullptr;
     bool adsFail = true;
 
-  private:
+private:
     void log(const std::string& line) { services_.device.log(line); }
     void startOfferRoutines();
     void findStageControllers();

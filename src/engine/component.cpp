@@ -50,10 +50,16 @@ RoutineId Component::startRoutine(Routine routine, std::string name) {
     return scene->scheduler().start(std::move(routine), type + "." + name);
 }
 
-void Component::stopRoutine(RoutineId id) { scene->scheduler().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    scene->scheduler().stop(id);
+}
 
-Engine& Component::engine() { return scene->engine(); }
+Engine& Component::engine() {
+    return scene->engine();
+}
 
-double Component::time() { return scene->engine().time(); }
+double Component::time() {
+    return scene->engine().time();
+}
 
 }  // namespace engine

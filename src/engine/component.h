@@ -76,7 +76,7 @@ protected:
 };
 
 // Makes a component from its type name and its settings in the scene file; nullptr if unknown.
-using ComponentFactory =
-    std::function<std::unique_ptr<Component>(const std::string& type, const nlohmann::json& config)>;
+using ComponentFactory = std::function<std::unique_ptr<Component>(const std::string& type,
+                                                                  const nlohmann::json& config)>;
 
 }  // namespace engine

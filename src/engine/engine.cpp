@@ -62,7 +62,9 @@ void Engine::post(std::function<void()> fn) {
     queue_.push_back(std::move(fn));
 }
 
-void Engine::queueTap(float cx, float cy) { taps_.emplace_back(cx, cy); }
+void Engine::queueTap(float cx, float cy) {
+    taps_.emplace_back(cx, cy);
+}
 
 void Engine::notifyPause(bool paused) {
     if (scene_) scene_->notifyPause(paused);

@@ -8,8 +8,8 @@ struct KindEntry {
     const char* name;
 };
 constexpr KindEntry kKinds[] = {
-    {Kind::Panel, "panel"},   {Kind::Label, "label"},          {Kind::Button, "button"},
-    {Kind::Slider, "slider"}, {Kind::Sprite, "sprite"},        {Kind::SpawnPoint, "spawn_point"},
+    {Kind::Panel, "panel"},       {Kind::Label, "label"},   {Kind::Button, "button"},
+    {Kind::Slider, "slider"},     {Kind::Sprite, "sprite"}, {Kind::SpawnPoint, "spawn_point"},
     {Kind::Template, "template"},
 };
 }  // namespace
@@ -32,8 +32,12 @@ bool Object::visible() const {
     return true;
 }
 
-float Object::absX() const { return parent && layer == Layer::UI ? parent->absX() + x : x; }
-float Object::absY() const { return parent && layer == Layer::UI ? parent->absY() + y : y; }
+float Object::absX() const {
+    return parent && layer == Layer::UI ? parent->absX() + x : x;
+}
+float Object::absY() const {
+    return parent && layer == Layer::UI ? parent->absY() + y : y;
+}
 
 void Object::play(const std::string& state, double gameTime) {
     animState = state;

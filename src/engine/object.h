@@ -33,10 +33,11 @@ public:
     std::vector<Object*> children;
 
     bool activeSelf = true;
-    float x = 0, y = 0, w = 0, h = 0;  // UI: canvas rect relative to the parent; world: centre and size
-    float rotation = 0;                // degrees
-    Vec2 velocity;                     // world units per second of game time
-    int order = 0;                     // draw order among siblings (file order by default)
+    float x = 0, y = 0, w = 0,
+          h = 0;         // UI: canvas rect relative to the parent; world: centre and size
+    float rotation = 0;  // degrees
+    Vec2 velocity;       // world units per second of game time
+    int order = 0;       // draw order among siblings (file order by default)
 
     // Labels (and button captions)
     std::string text;

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // A wait that should end "at" a frame boundary must not miss it by rounding of the frame sum.
 constexpr double kTimeSlack = 1e-6;
-}
+}  // namespace
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -82,10 +82,11 @@ void Scheduler::stop(RoutineId id) {
     for (auto& e : entries_) {
         if (e->id == id) e->cancelled = true;
     }
-    if (!ticking_) std::erase_if(entries_, [](const auto& x) {
-        if (x->cancelled && x->handle) x->handle.destroy(), x->handle = {};
-        return !x->handle;
-    });
+    if (!ticking_)
+        std::erase_if(entries_, [](const auto& x) {
+            if (x->cancelled && x->handle) x->handle.destroy(), x->handle = {};
+            return !x->handle;
+        });
 }
 
 void Scheduler::stopAll() {
@@ -123,9 +124,8 @@ size_t Scheduler::running() const {
 }
 
 bool Scheduler::isRunning(RoutineId id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) {
-        return e->id == id && e->handle && !e->cancelled;
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const auto& e) { return e->id == id && e->handle && !e->cancelled; });
 }
 
 }  // namespace engine

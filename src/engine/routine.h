@@ -64,8 +64,12 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitSeconds wait(double seconds) { return WaitSeconds{seconds}; }
-inline NextFrame next_frame() { return NextFrame{}; }
+inline WaitSeconds wait(double seconds) {
+    return WaitSeconds{seconds};
+}
+inline NextFrame next_frame() {
+    return NextFrame{};
+}
 
 using RoutineId = uint64_t;
 
@@ -85,7 +89,10 @@ public:
     // Resumes every routine that is due at this frame's sampled game time.
     void tick(double gameTime, uint64_t frame);
     // Sets the clock that routines started outside tick() (handlers, start hooks) measure from.
-    void setClock(double gameTime, uint64_t frame) { now_ = gameTime; frame_ = frame; }
+    void setClock(double gameTime, uint64_t frame) {
+        now_ = gameTime;
+        frame_ = frame;
+    }
 
     size_t running() const;
     bool isRunning(RoutineId id) const;

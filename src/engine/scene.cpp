@@ -7,7 +7,9 @@
 namespace engine {
 
 Scene::Scene(Engine& engine, int index, std::string name)
-    : engine_(engine), index_(index), name_(std::move(name)),
+    : engine_(engine),
+      index_(index),
+      name_(std::move(name)),
       scheduler_([&engine](const std::string& l) { engine.log(l); }) {}
 
 Scene::~Scene() {
@@ -154,8 +156,7 @@ void Scene::moveBodies(float dt) {
 void Scene::removeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    std::erase_if(components_,
-                  [](const auto& c) { return c->object && c->object->destroyed; });
+    std::erase_if(components_, [](const auto& c) { return c->object && c->object->destroyed; });
     for (auto& o : objects_) {
         if (!o->destroyed) continue;
         if (o->parent) std::erase(o->parent->children, o.get());

@@ -89,8 +89,8 @@ struct SceneBuild {
 // Reads a scene file (and the files it includes) and checks it; the scene starts only if clean.
 SceneBuild loadSceneFile(Engine& engine, int index, const std::string& path,
                          const ComponentFactory& factory);
-SceneBuild buildScene(Engine& engine, int index, const std::string& name,
-                      const nlohmann::json& doc, const ComponentFactory& factory);
+SceneBuild buildScene(Engine& engine, int index, const std::string& name, const nlohmann::json& doc,
+                      const ComponentFactory& factory);
 // Reads a scene document with its "include" files merged in.
 nlohmann::json readSceneDocument(const std::string& path, std::vector<std::string>& errors);
 

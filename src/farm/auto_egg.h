@@ -11,10 +11,10 @@
 #include "ads/stage_rewards.h"
 #include "core/prefs.h"
 #include "core/services.h"
-#include "persistence/stage_save.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "persistence/stage_save.h"
 
 namespace farm {
 

@@ -198,7 +198,9 @@ void AutoEgg::dilpanelkapat() {
 }
 
 // Closing the cloud menu is all the cloud menu's own close handler does.
-void AutoEgg::closeCloudMenu() { save_.CloudMenuKapat(); }
+void AutoEgg::closeCloudMenu() {
+    save_.CloudMenuKapat();
+}
 
 // ---- Reset ----
 

@@ -390,17 +390,39 @@ void AutoEgg::log(const std::string& line) {
 
 // ---- Steps shared with the moon: the clock, the cloud, the connection, the time away ----
 
-void AutoEgg::InitializeTime() { save_.InitializeTime(); }
-void AutoEgg::CloudSave() { save_.CloudSave(); }
-void AutoEgg::startBaglantiDongusu() { save_.startBaglantiDongusu(); }
-void AutoEgg::startSaveAuto() { save_.startSaveAuto(); }
-void AutoEgg::offlineEarn() { save_.offlineEarn(); }
+void AutoEgg::InitializeTime() {
+    save_.InitializeTime();
+}
+void AutoEgg::CloudSave() {
+    save_.CloudSave();
+}
+void AutoEgg::startBaglantiDongusu() {
+    save_.startBaglantiDongusu();
+}
+void AutoEgg::startSaveAuto() {
+    save_.startSaveAuto();
+}
+void AutoEgg::offlineEarn() {
+    save_.offlineEarn();
+}
 // The 2x countdown; its own run guard lets only the first start of a period count down.
-void AutoEgg::startSayacikix() { rewards.startSayacikix(); }
-void AutoEgg::showNetworkState() { save_.showNetworkState(); }
-void AutoEgg::enableCloudLoadButton() { save_.enableCloudLoadButton(); }
-void AutoEgg::unlockAchievements() { save_.unlockAchievements(); }
-void AutoEgg::pauseForOfflineEarnings(bool paused) { save_.onApplicationPause(paused); }
-void AutoEgg::quitForOfflineEarnings() { save_.onApplicationQuit(); }
+void AutoEgg::startSayacikix() {
+    rewards.startSayacikix();
+}
+void AutoEgg::showNetworkState() {
+    save_.showNetworkState();
+}
+void AutoEgg::enableCloudLoadButton() {
+    save_.enableCloudLoadButton();
+}
+void AutoEgg::unlockAchievements() {
+    save_.unlockAchievements();
+}
+void AutoEgg::pauseForOfflineEarnings(bool paused) {
+    save_.onApplicationPause(paused);
+}
+void AutoEgg::quitForOfflineEarnings() {
+    save_.onApplicationQuit();
+}
 
 }  // namespace farm

@@ -81,7 +81,8 @@ bool App::boot() {
     }
     store_ = std::move(opened.store);
 
-    services_.reset(new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
+    services_.reset(
+        new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
     services_->dev = options_.dev;
     engine_ = std::make_unique<engine::Engine>(
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
@@ -99,7 +100,8 @@ bool App::boot() {
 
 void App::startAds() {
     ads_ = std::make_unique<platform::AdSdk>(
-        [this] { return clock; }, [this](std::function<void()> fn) { engine_->post(std::move(fn)); },
+        [this] { return clock; },
+        [this](std::function<void()> fn) { engine_->post(std::move(fn)); },
         platform::AdSdk::timingFor(settings_, options_.headless),
         options_.headless ? 1u : std::random_device{}());
     ads_->setReachable([this] { return device_->reachable(); });

@@ -25,7 +25,7 @@ struct Options {
     std::optional<std::string> configFile;
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
-    std::optional<double> utc;  // seconds since 1970, from --utc
+    std::optional<double> utc;              // seconds since 1970, from --utc
     std::optional<std::string> timeServer;  // HOST:PORT
     bool headless = false;
     bool dev = false;

@@ -33,7 +33,8 @@ double parseNumber(const std::string& s, const char* what) {
 long parseInt(const std::string& s, const char* what) {
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0') throw ScriptError{std::string(what) + " must be a whole number, got '" + s + "'"};
+    if (s.empty() || *end != '\0')
+        throw ScriptError{std::string(what) + " must be a whole number, got '" + s + "'"};
     return v;
 }
 
@@ -138,8 +139,10 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
         try {
             engine::Scene* scene = app.engine().scene();
             if (cmd == "call") {
-                if (args.empty() || args.size() > 2) throw ScriptError{"call takes COMPONENT.HANDLER [ARG]"};
-                int arg = args.size() == 2 ? static_cast<int>(parseInt(args[1], "the argument")) : 0;
+                if (args.empty() || args.size() > 2)
+                    throw ScriptError{"call takes COMPONENT.HANDLER [ARG]"};
+                int arg =
+                    args.size() == 2 ? static_cast<int>(parseInt(args[1], "the argument")) : 0;
                 if (!scene || !scene->invoke(args[0], arg))
                     throw ScriptError{"no handler '" + args[0] + "' in the current scene"};
             } else if (cmd == "click") {
@@ -176,10 +179,12 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
                 std::string c, key, type, value;
                 rest >> c >> key >> type;
                 std::getline(rest >> std::ws, value);
-                if (key.empty() || type.empty()) throw ScriptError{"set takes KEY int|float|string VALUE"};
+                if (key.empty() || type.empty())
+                    throw ScriptError{"set takes KEY int|float|string VALUE"};
                 if (type == "int") {
                     long v = parseInt(value, "the value");
-                    if (v < INT32_MIN || v > INT32_MAX) throw ScriptError{"the value does not fit a 32-bit int"};
+                    if (v < INT32_MIN || v > INT32_MAX)
+                        throw ScriptError{"the value does not fit a 32-bit int"};
                     app.store().setInt(key, static_cast<int32_t>(v));
                 } else if (type == "float") {
                     app.store().setFloat(key, static_cast<float>(parseNumber(value, "the value")));
@@ -193,8 +198,10 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
                 need(1);
                 auto outcome = platform::parseAdScript(args[0]);
                 if (!outcome)
-                    throw ScriptError{"ad takes completed, skipped, undetermined, load-fail, "
-                                      "show-fail or init-fail, got '" + args[0] + "'"};
+                    throw ScriptError{
+                        "ad takes completed, skipped, undetermined, load-fail, "
+                        "show-fail or init-fail, got '" +
+                        args[0] + "'"};
                 if (!app.services().ads) throw ScriptError{"the game has no ad network"};
                 app.services().ads->script(*outcome);
             } else if (cmd == "settle") {

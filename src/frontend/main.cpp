@@ -38,10 +38,12 @@ int main(int argc, char** argv) {
     frontend::Options opt;
     std::string script, utcText, screenshot;
     int screenshotFrames = 1;
-    cli.add_flag("--headless", opt.headless, "Run without a window, on a virtual clock, reading a script");
+    cli.add_flag("--headless", opt.headless,
+                 "Run without a window, on a virtual clock, reading a script");
     cli.add_option("--script", script, "Script for --headless: a file, or - for standard input");
     cli.add_option("--config", opt.configFile, "Settings file (JSON)");
-    cli.add_option("--data-dir", opt.dataDir, "Folder of the save (default: the user's data folder)");
+    cli.add_option("--data-dir", opt.dataDir,
+                   "Folder of the save (default: the user's data folder)");
     cli.add_option("--cloud-dir", opt.cloudDir, "Folder that holds the cloud save");
     cli.add_option("--utc", utcText, "Fix the device's UTC clock at first use (ISO-8601)");
     cli.add_option("--time-server", opt.timeServer, "Daytime server as HOST:PORT");
@@ -54,8 +56,9 @@ int main(int argc, char** argv) {
     if (!utcText.empty()) {
         opt.utc = parseUtc(utcText);
         if (!opt.utc) {
-            std::cerr << "eggfarm: --utc must be an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, got '"
-                      << utcText << "'\n";
+            std::cerr
+                << "eggfarm: --utc must be an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, got '"
+                << utcText << "'\n";
             return 2;
         }
     }

@@ -100,7 +100,7 @@ int thirdBelow(int midi) {
 }
 
 class Score {
-  public:
+public:
     std::vector<Note> notes;
     int bars = 0;
 
@@ -111,7 +111,7 @@ class Score {
         ++bars;
     }
 
-  private:
+private:
     void melody(std::string_view line, double barStart, bool harmony) {
         int at = 0;
         while (!line.empty()) {

@@ -28,7 +28,7 @@ bool musicWanted(const engine::Scene* scene);
 // first request to play, and the tune fades in and out rather than clicking. Without an audio
 // device it stays silent and says so once.
 class Music {
-  public:
+public:
     Music();
     ~Music();
     Music(const Music&) = delete;
@@ -37,7 +37,7 @@ class Music {
     void setPlaying(bool on);
     bool playing() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

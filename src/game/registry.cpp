@@ -2,14 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "persistence/cloud_variables.h"
-
 #include "ads/tarsa_ads.h"
 #include "farm/auto_egg.h"
 #include "farm/yumurta_spawner.h"
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
+#include "persistence/cloud_variables.h"
 #include "presentation/animators.h"
 #include "presentation/camera_size.h"
 #include "presentation/iap_special.h"

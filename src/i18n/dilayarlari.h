@@ -13,7 +13,7 @@
 namespace i18n {
 
 class dilayarlari : public engine::Component {
-  public:
+public:
     explicit dilayarlari(core::Services& s, LastSaveTime lastSave = neverSaved());
     void bind(engine::Binder& b) override;
     void registerHandlers(engine::HandlerTable& t) override;
@@ -37,7 +37,7 @@ class dilayarlari : public engine::Component {
         treeMiktar, hayMiktar, shovelMiktar, broomMiktar, barrelMiktar, eggdecMiktar,
         eggdecMiktartap, fertMiktar, lanternMiktar;
 
-  private:
+private:
     void choose(int32_t language);
     void openTutorial();
     void readKeys();

@@ -10,7 +10,7 @@
 namespace i18n {
 
 class Leveldil : public engine::Component {
-  public:
+public:
     // The two objects are "textbir" and "tr" unless the scene names others in the settings
     // ({"type":"Leveldil","textbir":"introEn","tr":"introTr"}), so a scene can hold several.
     Leveldil(core::Services& s, const nlohmann::json& config);
@@ -21,7 +21,7 @@ class Leveldil : public engine::Component {
     engine::Object* tr = nullptr;       // the Turkish version
     int32_t deger = 0;
 
-  private:
+private:
     core::Services& services_;
     std::string englishName_ = "textbir";
     std::string turkishName_ = "tr";

@@ -4,7 +4,9 @@
 
 namespace i18n {
 
-void LoadDil::start() { dil = services_.prefs().getInt(core::keys::dil); }
+void LoadDil::start() {
+    dil = services_.prefs().getInt(core::keys::dil);
+}
 
 void LoadDil::update() {
     dil = services_.prefs().getInt(core::keys::dil);

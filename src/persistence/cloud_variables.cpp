@@ -194,7 +194,6 @@ void CloudVariables::stampSaveTime(platform::CloudService& cloud, double utcSeco
     cloud.setString(cloudvars::timeWorld.key(), localDateTimeText(utcSeconds));
 }
 
-
 void CloudVariables::saveMoonLaunch(platform::CloudService& cloud) {
     resetMoonStartValues(cloud);
     cloud.save();

@@ -28,14 +28,14 @@ const char* errorName(AdShowError e);
 const char* completionName(AdShowCompletion c);
 
 class AdInitListener {
-  public:
+public:
     virtual ~AdInitListener() = default;
     virtual void onInitializationComplete() = 0;
     virtual void onInitializationFailed(AdInitError error, const std::string& message) = 0;
 };
 
 class AdLoadListener {
-  public:
+public:
     virtual ~AdLoadListener() = default;
     virtual void onAdLoaded(const std::string& placement) = 0;
     virtual void onAdFailedToLoad(const std::string& placement, AdLoadError error,
@@ -43,7 +43,7 @@ class AdLoadListener {
 };
 
 class AdShowListener {
-  public:
+public:
     virtual ~AdShowListener() = default;
     virtual void onShowFailure(const std::string& placement, AdShowError error,
                                const std::string& message) = 0;
@@ -83,7 +83,7 @@ struct TestAdView {
 };
 
 class AdSdk {
-  public:
+public:
     using Clock = std::function<double()>;  // seconds; the device's real-time counter
     using Poster = std::function<void(std::function<void()>)>;  // runs on the main thread later
     struct Timing {
@@ -131,7 +131,7 @@ class AdSdk {
     const std::vector<std::string>& shown() const { return shown_; }
     int pendingLoads() const { return static_cast<int>(loads_.size()); }
 
-  private:
+private:
     struct Outcome {
         const void* owner;
         std::function<void()> fire;

@@ -24,14 +24,14 @@ std::string setAside(const std::string& path);
 
 // Holds an exclusive lock on a file in dir while it lives (read-merge-write of two processes).
 class FolderLock {
-  public:
+public:
     explicit FolderLock(const std::string& dir);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     bool locked() const { return fd_ >= 0; }
 
-  private:
+private:
     int fd_ = -1;
 };
 

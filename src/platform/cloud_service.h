@@ -28,7 +28,7 @@ struct CloudInitOptions {
 };
 
 class CloudService {
-  public:
+public:
     using Poster = std::function<void(std::function<void()>)>;
     struct Config {
         std::string cloudDir;             // the folder of the cloud document
@@ -87,7 +87,7 @@ class CloudService {
     // True while file work is queued or running (the headless driver settles on it).
     bool busy() const { return pending_ > 0; }
 
-  private:
+private:
     using Job = std::function<void()>;
     using TypeMap = std::map<std::string, CloudType>;
 

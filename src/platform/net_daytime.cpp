@@ -17,7 +17,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class Socket {
-  public:
+public:
     explicit Socket(int fd) : fd_(fd) {}
     ~Socket() {
         if (fd_ >= 0) ::close(fd_);
@@ -26,7 +26,7 @@ class Socket {
     Socket& operator=(const Socket&) = delete;
     int fd() const { return fd_; }
 
-  private:
+private:
     int fd_;
 };
 

@@ -24,7 +24,8 @@ public:
 
     // Not for game code: the platform's own persistence and the tools.
     virtual void commit() {}
-    virtual void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const = 0;
+    virtual void forEach(
+        const std::function<void(const std::string&, const PrefValue&)>& fn) const = 0;
 };
 
 // Held in memory only; also the in-memory half of the SQLite store.
@@ -35,9 +36,12 @@ public:
     std::string getString(const std::string& key) const override;
     void setInt(const std::string& key, int32_t value) override { values_[key] = value; }
     void setFloat(const std::string& key, float value) override { values_[key] = value; }
-    void setString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void setString(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+    }
     void deleteAll() override { values_.clear(); }
-    void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const override;
+    void forEach(
+        const std::function<void(const std::string&, const PrefValue&)>& fn) const override;
     size_t size() const { return values_.size(); }
     bool contains(const std::string& key) const { return values_.count(key) > 0; }
 

@@ -80,10 +80,12 @@ private:
 };
 
 const char* const kKnown[] = {
-    "time_server_host", "time_server_port", "time_server_timeout_seconds",
-    "ad_game_id_android", "ad_game_id_ios", "ad_test_mode", "ins_ads_cooldown",
-    "ad_load_seconds", "ad_fill_rate", "ad_length_seconds", "achievement_ids",
-    "leaderboard_id", "chat_invite_url", "membership_url", "data_dir", "cloud_dir",
+    "time_server_host",   "time_server_port", "time_server_timeout_seconds",
+    "ad_game_id_android", "ad_game_id_ios",   "ad_test_mode",
+    "ins_ads_cooldown",   "ad_load_seconds",  "ad_fill_rate",
+    "ad_length_seconds",  "achievement_ids",  "leaderboard_id",
+    "chat_invite_url",    "membership_url",   "data_dir",
+    "cloud_dir",
 };
 
 }  // namespace

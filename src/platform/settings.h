@@ -15,21 +15,17 @@ struct Settings {
     std::string adGameIdAndroid = "4000001";
     std::string adGameIdIos = "4000002";
     bool adTestMode = true;
-    int insAdsCooldown = 60;          // seconds between interstitial requests
-    double adLoadSeconds = 1.5;       // how long a simulated ad takes to load in the window
-    double adFillRate = 1.0;          // share of simulated loads that succeed
-    double adLengthSeconds = 30.0;    // length of a simulated test ad in the window
+    int insAdsCooldown = 60;        // seconds between interstitial requests
+    double adLoadSeconds = 1.5;     // how long a simulated ad takes to load in the window
+    double adFillRate = 1.0;        // share of simulated loads that succeed
+    double adLengthSeconds = 30.0;  // length of a simulated test ad in the window
 
     // The game's achievement names to the game service's IDs; the rebirth leaderboard's ID.
     std::map<std::string, std::string> achievementIds = {
-        {"yuzYumurta", "ach_farm_eggs_100"},
-        {"onBinYumurta", "ach_farm_eggs_10k"},
-        {"mYumurta", "ach_farm_eggs_1m"},
-        {"bYumurta", "ach_farm_eggs_1b"},
-        {"morYuzYumurta", "ach_moon_eggs_100"},
-        {"morOnBinYumurta", "ach_moon_eggs_10k"},
-        {"morMYumurta", "ach_moon_eggs_1m"},
-        {"morBYumurta", "ach_moon_eggs_1b"},
+        {"yuzYumurta", "ach_farm_eggs_100"},    {"onBinYumurta", "ach_farm_eggs_10k"},
+        {"mYumurta", "ach_farm_eggs_1m"},       {"bYumurta", "ach_farm_eggs_1b"},
+        {"morYuzYumurta", "ach_moon_eggs_100"}, {"morOnBinYumurta", "ach_moon_eggs_10k"},
+        {"morMYumurta", "ach_moon_eggs_1m"},    {"morBYumurta", "ach_moon_eggs_1b"},
     };
     std::string leaderboardId = "lb_rebirths";
 
@@ -45,7 +41,8 @@ struct SettingsResult {
     std::vector<std::string> errors;  // each names the setting at fault
 };
 
-// Reads the file over the defaults. A missing file given explicitly is an error; none given is fine.
+// Reads the file over the defaults. A missing file given explicitly is an error; none given is
+// fine.
 SettingsResult loadSettings(const std::optional<std::string>& path);
 SettingsResult parseSettings(const std::string& jsonText);
 

@@ -10,7 +10,7 @@ namespace presentation {
 float fitOrthoSize(float screenW, float screenH, float spriteW, float spriteH);
 
 class CameraSize : public engine::Component {
-  public:
+public:
     void bind(engine::Binder& b) override { rink = b.sprite("rink"); }
     void start() override;
 

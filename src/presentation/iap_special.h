@@ -5,7 +5,7 @@
 namespace presentation {
 
 class IAPSpecial : public engine::Component {
-  public:
+public:
     void bind(engine::Binder& b) override { IAPPanel = b.object("IAPPanel"); }
     void registerHandlers(engine::HandlerTable& t) override {
         t.add(type, "IAPPanelOn", [this] { IAPPanelOn(); });

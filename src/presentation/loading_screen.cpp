@@ -6,7 +6,9 @@
 
 namespace presentation {
 
-void LoadingScreen::bind(engine::Binder& b) { slider = b.slider("slider"); }
+void LoadingScreen::bind(engine::Binder& b) {
+    slider = b.slider("slider");
+}
 
 void LoadingScreen::registerHandlers(engine::HandlerTable& t) {
     t.addWithArg(type, "LoadLevel", [this](int index) { LoadLevel(index); });
@@ -30,7 +32,9 @@ engine::Routine LoadingScreen::LoadAsynchronously(int sceneIndex) {
     }
 }
 
-void sonrakisahnekodu::start() { startRoutine(sonraki(), "sonraki"); }
+void sonrakisahnekodu::start() {
+    startRoutine(sonraki(), "sonraki");
+}
 
 engine::Routine sonrakisahnekodu::sonraki() {
     co_await engine::wait(11.0);

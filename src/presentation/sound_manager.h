@@ -8,7 +8,7 @@ namespace presentation {
 // "ses" 1 is music off, 0 (or missing) music on. The object `music` shown means playing; the
 // front end plays the tune while it is shown.
 class SoundManager : public engine::Component {
-  public:
+public:
     explicit SoundManager(core::Services& s) : services_(s) {}
     void bind(engine::Binder& b) override;
     void registerHandlers(engine::HandlerTable& t) override;
@@ -21,19 +21,19 @@ class SoundManager : public engine::Component {
     engine::Object* up = nullptr;    // the on button, shown while music is off
     engine::Object* music = nullptr;
 
-  private:
+private:
     core::Services& services_;
 };
 
 // Shows `ses` for one frame when the scene starts.
 class seskontrol : public engine::Component {
-  public:
+public:
     void bind(engine::Binder& b) override { ses = b.object("ses"); }
     void start() override;
 
     engine::Object* ses = nullptr;
 
-  private:
+private:
     engine::Routine spikesure();
 };
 

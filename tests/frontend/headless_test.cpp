@@ -1,8 +1,9 @@
+#include "frontend/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "frontend/headless.h"
 #include "run_binary.h"
 
 namespace {

@@ -21,7 +21,8 @@ TEST(SceneFiles, EverySceneLoadsWithoutProblems) {
         std::vector<std::string> errors;
         auto doc = engine::readSceneDocument(path, errors);
         ASSERT_TRUE(errors.empty()) << path << ": " << errors[0];
-        auto build = engine::buildScene(eng, index, path, doc, game::makeComponentFactory(services));
+        auto build =
+            engine::buildScene(eng, index, path, doc, game::makeComponentFactory(services));
         std::string all;
         for (const auto& e : build.errors) all += "\n  " + e;
         EXPECT_TRUE(build.errors.empty()) << path << all;

@@ -27,13 +27,13 @@ nlohmann::json farmTextScene() {
 
 // Records the language the farm controller's tutorial sees when it is opened.
 class TutorialStandIn : public engine::Component {
-  public:
+public:
     TutorialStandIn(core::Services& s, std::vector<int>& seen) : services_(s), seen_(seen) {}
     void registerHandlers(engine::HandlerTable& t) override {
         t.add(type, "tutac", [this] { seen_.push_back(services_.prefs().getInt(keys::dil)); });
     }
 
-  private:
+private:
     core::Services& services_;
     std::vector<int>& seen_;
 };

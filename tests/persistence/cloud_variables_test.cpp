@@ -13,18 +13,21 @@ using platform::CloudType;
 
 struct Cloud {
     testing_support::TempDir dir;
-    platform::CloudService service{platform::CloudService::Config{
-        dir.path() + "/cloud", dir.path() + "/local.json", [] { return 1e9; }, [] { return false; },
-        [](std::function<void()>) {}, {}}};
+    platform::CloudService service{platform::CloudService::Config{dir.path() + "/cloud",
+                                                                  dir.path() + "/local.json",
+                                                                  [] { return 1e9; },
+                                                                  [] { return false; },
+                                                                  [](std::function<void()>) {},
+                                                                  {}}};
     Cloud() { CloudVariables::declareAll(service); }
 };
 
 TEST(CloudVariables, NinetyFourDistinctVariablesStartAtZeroAndTheTextZero) {
     Cloud c;
     std::set<std::string> keys, mirrors;
-    for (auto list : {CloudVariables::farmState(), CloudVariables::farmTexts(),
-                      CloudVariables::moonState(), CloudVariables::moonTexts(),
-                      CloudVariables::shared()})
+    for (auto list :
+         {CloudVariables::farmState(), CloudVariables::farmTexts(), CloudVariables::moonState(),
+          CloudVariables::moonTexts(), CloudVariables::shared()})
         for (const auto& v : list) {
             keys.insert(v.key());
             if (!v.mirror.name.empty()) mirrors.insert(v.mirror.str());
