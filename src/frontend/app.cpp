@@ -74,11 +74,15 @@ bool App::boot() {
     if (options_.headless) device_->setReachable(true);
 
     auto opened = platform::SqlitePrefStore::open(settings_.dataDir);
-    for (const auto& n : opened.notices) std::cerr << "eggfarm: " << n << "\n";
+    for (const auto& n : opened.notices) {
+        std::cerr << "eggfarm: " << n << "\n";
+        device_->log(n);
+    }
     if (!opened.store) {
         error_ = opened.error;
         return false;
     }
+    opened.store->setLog([this](const std::string& line) { device_->log(line); });
     store_ = std::move(opened.store);
 
     services_.reset(

@@ -213,7 +213,8 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
             } else if (cmd == "screenshot") {
                 need(1);
                 std::string error;
-                if (!renderToPng(app.engine(), app.options().assetsDir, args[0], error))
+                if (!renderToPng(app.engine(), app.options().assetsDir, args[0], error,
+                                 app.services().ads))
                     throw ScriptError{"screenshot failed: " + error};
             } else {
                 throw ScriptError{"unknown command '" + cmd + "'"};

@@ -5,6 +5,7 @@
 
 #include "frontend/render.h"
 #include "frontend/render_anim.h"
+#include "frontend/test_ad.h"
 
 namespace frontend {
 
@@ -316,7 +317,7 @@ void OffscreenRenderer::draw(engine::Engine& engine) {
 }
 
 bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std::string& path,
-                 std::string& error) {
+                 std::string& error, const platform::AdSdk* ads) {
     SdlLibs libs;
     if (!libs.ok()) {
         error = libs.error();
@@ -330,6 +331,10 @@ bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std
         return false;
     }
     off.draw(engine);
+    if (ads) {
+        drawTestAd(off.renderer(), CanvasPlacement{}, ads->view());
+        SDL_RenderPresent(off.renderer());
+    }
     if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
         return false;

@@ -80,6 +80,7 @@ public:
     // Draws the engine's current scene at its game time (nothing but black without a scene).
     void draw(engine::Engine& engine);
     SDL_Surface* surface() { return surface_.get(); }
+    SDL_Renderer* renderer() { return renderer_.get(); }
     SceneRenderer& scene() { return *scene_; }
     const View& view() const { return view_; }
 
