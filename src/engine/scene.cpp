@@ -55,9 +55,9 @@ Object* Scene::spawn(const Object& templ, Vec2 position, float rotation) {
     Object* raw = addObject(std::move(copy));
     auto it = templateComponents_.find(&templ);
     if (it != templateComponents_.end() && factory_) {
-        for (const auto& spec : it->second) {
-            std::string type = spec.value("type", "");
-            auto c = factory_(type, spec);
+        for (const auto& entry : it->second) {
+            std::string type = entry.value("type", "");
+            auto c = factory_(type, entry);
             if (!c) {
                 engine_.log("template " + templ.name + ": unknown component " + type);
                 continue;

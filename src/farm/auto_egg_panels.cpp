@@ -101,9 +101,9 @@ void AutoEgg::startNotice(Notice n) {
 }
 
 engine::Routine AutoEgg::runNotice(Notice n) {
-    const NoticeSpec& spec = noticeSpec(n);
-    for (ObjectField f : spec.hides) (this->*f)->setActive(false);
-    for (ObjectField f : spec.shows) {
+    const NoticeSpec& notice = noticeSpec(n);
+    for (ObjectField f : notice.hides) (this->*f)->setActive(false);
+    for (ObjectField f : notice.shows) {
         Object* shown = this->*f;
         shown->setActive(true);
         co_await engine::wait(2.0);

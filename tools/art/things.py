@@ -195,8 +195,8 @@ def golden_tree(a: Art, stage: int) -> None:
         with a.local(52, 102, 0.16):
             egg(a, GOLD, GOLD_DARK, GOLD_LIGHT, line=0.6)
         return
-    spec = TREE_STAGES[stage]
-    top, half = spec["trunk"]
+    shape = TREE_STAGES[stage]
+    top, half = shape["trunk"]
     a.add(
         a.path(
             f"M{60 - half - 5},154 C{60 - half},140 {60 - half},{top + 10} {60 - half + 1},{top}"
@@ -204,15 +204,15 @@ def golden_tree(a: Art, stage: int) -> None:
             WOOD,
         )
     )
-    a.add(*a.union([("circle", dict(cx=x, cy=y, r=r)) for x, y, r in spec["crown"]], LEAF))
-    cx, cy, r = spec["crown"][0]
+    a.add(*a.union([("circle", dict(cx=x, cy=y, r=r)) for x, y, r in shape["crown"]], LEAF))
+    cx, cy, r = shape["crown"][0]
     a.add(a.path(f"M{cx - r * 0.7:.1f},{cy + r * 0.55:.1f} Q{cx:.1f},{cy + r * 0.85:.1f} {cx + r * 0.7:.1f},{cy + r * 0.55:.1f}",
                  line=0.5, color=LEAF_DARK))
     size = 0.16 + 0.02 * stage
-    for x, y in spec["eggs"]:
+    for x, y in shape["eggs"]:
         with a.local(x - 50 * size, y - 62 * size, size):
             egg(a, GOLD, GOLD_DARK, GOLD_LIGHT, line=0.6)
-    sx, sy = spec["eggs"][1]
+    sx, sy = shape["eggs"][1]
     a.add(a.path(sparkle_d(sx + 10, sy - 12, 6 + stage), WHITE, line=0.5))
 
 
