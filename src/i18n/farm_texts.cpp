@@ -77,6 +77,8 @@ constexpr std::array kFixed = {
     FixedText{"tutshop", "you can buy the goods here", "buradan esya satin alabilirsin"},
     FixedText{"ikixpaneltext", "2x for incoming eggs", "2x gelen yumurta"},
     FixedText{"BuyAnaEggText", "egg shop", "Yumurta Marketi"},
+    // The bottom bar's caption under the egg-shop button: the panel's own title.
+    FixedText{"buyEggCaption", "egg shop", "Yumurta Marketi"},
     FixedText{"BuyEggAmount", "egg amount", "yumurta miktari"},
     FixedText{"BuyGEggAmount", "Golden egg amount", "altin yumurta miktari"},
     FixedText{"BuyBuyOne", "Buy", "satin al"},
