@@ -262,12 +262,18 @@ TEST(CloudSaveFlow, ASaveFromOneDeviceIsRecoveredOnAnother) {
     Rig a(shared.path()), b(shared.path());
     core::Prefs(a.store).setInt(k::saver, 1);
     TestStage& first = a.enter(Stage::Farm);
+    // The sign-in runs on the cloud's worker thread while the frames run on virtual time: wait
+    // for it, or the auto-save two seconds on may come before it and stay on the device.
+    a.settle();
+    ASSERT_TRUE(a.cloud->isInitialized());
     first.egg = 1234;
     first.ints["tavuklvl"] = 7;
     core::Prefs(a.store).setString(k::chickmiktar, "45");
     a.seconds(2.1);
     a.settle();
     EXPECT_EQ(a.logCount("Kaydedildi"), 1);
+    EXPECT_TRUE(std::filesystem::exists(shared.path() + "/" +
+                                        platform::CloudService::kDocumentName));
 
     b.device.setFixedUtc(kStart.ms / 1000.0 + 60);
     core::Prefs(b.store).setFloat(k::egg, 3);
