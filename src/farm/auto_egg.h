@@ -136,17 +136,9 @@ public:
            *SliderLantern = nullptr;
     // Falling eggs
     std::vector<Object*> spawnPoints, GoldspawnPoints, eggTemplates, GoldeggTemplates;
-    // Used by the cloud save, the connectivity watch and the offline earnings
-    Object *CloudMenu = nullptr, *CloudSavePanel = nullptr, *CloudSaveText = nullptr,
-           *cloudRecoverButtonText = nullptr, *cloudStayButtonText = nullptr,
-           *cloudActive = nullptr, *cloudDeactive = nullptr, *cloudbir = nullptr,
-           *cloudiki = nullptr, *ErrorInternet = nullptr, *GooglePlayButton = nullptr,
-           *GooglePlayActive = nullptr, *GooglePlayDeactive = nullptr,
-           *CloudSaveButtonActive = nullptr, *CloudSaveButtonDeactive = nullptr,
-           *cloudloadButton = nullptr;
-    Object *noWifiPanel = nullptr, *noWifiButton = nullptr, *noWifiText = nullptr;
-    Object *welcomePanel = nullptr, *WelcomeBackText = nullptr, *YouEarnedText = nullptr,
-           *EarnEggText = nullptr, *EarnGoldText = nullptr;
+    // The auto-save switch, set at start-up; the other cloud, network and welcome-back objects
+    // belong to the shared save unit.
+    Object *CloudSaveButtonActive = nullptr, *CloudSaveButtonDeactive = nullptr;
     // The developer grant's button, shown only in --dev runs.
     Object* moneyplusButton = nullptr;
 
