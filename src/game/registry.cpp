@@ -11,7 +11,7 @@
 #include "persistence/cloud_variables.h"
 #include "presentation/animators.h"
 #include "presentation/camera_size.h"
-#include "presentation/iap_special.h"
+#include "presentation/iap_panel.h"
 #include "presentation/loading_screen.h"
 #include "presentation/sound_manager.h"
 
