@@ -1,5 +1,6 @@
 #include "core/format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,12 @@ std::string formatAmount(float amount) {
     }
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(amount));
     return buf;
+}
+
+std::string floatText(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
 }  // namespace core

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "i18n/texts.h"
+
 namespace i18n {
 
 namespace {
@@ -109,12 +111,7 @@ constexpr std::array kFixed = {
     FixedText{"leaderboardtext", "leaderboard", "Lider Siralamasi"},
     FixedText{"leaderboardbuttontext", "leaderboard", "Lider Siralamasi"},
     FixedText{"langText", "Languages", "Diller"},
-    FixedText{"noWifiText",
-              "no internet connection means you cannot use offline earnings,  cloud save, rewarded "
-              "ads and such.",
-              "internet baglantisinin olmamasi, cevrimdisi kazanclari, bulut kaydini, odullu "
-              "reklamlari ve benzerlerini kullanamayacaginiz anlamina gelir.",
-              25, 20},
+    fixedText("noWifiText", texts::noWifi),
     FixedText{"chickenInASuitText", "Chicken in a Suit", "Takım Elbiseli Tavuk"},
     FixedText{"chickenInASuitText2", "there is nothing cooler than that",
               "bundan daha havalı bir şey yok"},

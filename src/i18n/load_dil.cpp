@@ -1,6 +1,7 @@
 #include "i18n/load_dil.h"
 
 #include "core/keys.h"
+#include "i18n/texts.h"
 
 namespace i18n {
 
@@ -10,8 +11,7 @@ void LoadDil::start() {
 
 void LoadDil::update() {
     dil = services_.prefs().getInt(core::keys::dil);
-    if (dil == 1) loadText->text = "Yukleniyor...";
-    if (dil == 0) loadText->text = "Loading...";
+    if (auto text = texts::loading.in(dil)) loadText->text = *text;
 }
 
 }  // namespace i18n

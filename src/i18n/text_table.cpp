@@ -2,12 +2,6 @@
 
 namespace i18n {
 
-std::optional<Language> languageOf(int32_t dil) {
-    if (dil == 0) return Language::English;
-    if (dil == 1) return Language::Turkish;
-    return std::nullopt;
-}
-
 std::string fill(std::string_view templ, const Values& values) {
     std::string out;
     out.reserve(templ.size() + 16);

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "i18n/language.h"
 
 namespace i18n {
 
-enum class Language { English, Turkish };
-
-// "dil" 0 is English (also a missing key), 1 Turkish; any other value has no texts, so a
-// localiser writes nothing for it and the labels keep what they show.
-std::optional<Language> languageOf(int32_t dil);
-
+// The localisers write a table's column for "dil" 0 or 1 and nothing for any other value.
 // A text written when the scene starts and at each language switch.
 struct FixedText {
     std::string_view object;
@@ -27,6 +23,11 @@ struct FixedText {
     int fontEn = 0;  // 0 leaves the label's font size alone
     int fontTr = 0;
 };
+
+// A fixed label whose text the game's code also writes (texts.h).
+constexpr FixedText fixedText(std::string_view object, const Text& text) {
+    return {object, text.en, text.tr, text.fontEn, text.fontTr};
+}
 
 // Which state selects a per-frame text's other wording.
 enum class Variant {

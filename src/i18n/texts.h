@@ -1,0 +1,110 @@
+#pragma once
+// The texts the game's code writes itself (the labels of a scene have their own tables in
+// farm_texts.cpp and moon_texts.cpp). Texts stand exactly as the player sees them, spaces and odd
+// letters included; "{name}" marks a value filled in by i18n::fill.
+#include "i18n/language.h"
+
+namespace i18n::texts {
+
+// ---- Both stages ----
+inline constexpr Text secondsUnit{" Seconds", " Saniye"};
+
+// The no-network explanation, also a fixed label text of both scenes.
+inline constexpr Text noWifi{
+    "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "
+    "such.",
+    "internet baglantisinin olmamasi, cevrimdisi kazanclari, bulut kaydini, odullu reklamlari ve "
+    "benzerlerini kullanamayacaginiz anlamina gelir.",
+    OtherValues::Turkish, 25, 20};
+
+// Welcome back after the time away; the pure eggs have captions of their own.
+inline constexpr Text welcomeBack{"Welcome Back!", "Tekrar Hosgeldin!"};
+inline constexpr Text youEarned{"You Earned", "Sunlari kazandin"};
+inline constexpr Text youEarnedCapped{"You Earned, max 30mins counts",
+                                      "Sunlari kazandin, Maksimum 30dk sayilir"};
+inline constexpr Text youEarnedPure{"You Earned:", "Sunlari kazandin:"};
+inline constexpr Text youEarnedPureCapped{"Max 30mins counts, You Earned:",
+                                          "Maksimum 30dk sayilir, Sunlari kazandin:"};
+
+// The cloud recovery question; {date} is the cloud save's time, {place} World or Moon,
+// {multiplier} the cloud save's rebirth multiplier.
+inline constexpr Text questionUpdate{
+    "Hi! we found this save sitting on a cloud... Date: {date} Do you want to recover the Save? "
+    "Your current progress will be deleted.",
+    "Selam! Bu kaydi bir bulutun uzerinde otururken bulduk... Tarih: {date} Kaydi yuklemek ister "
+    "misiniz? Su anki ilerlemeniz silinir."};
+inline constexpr Text questionCheckFarm{
+    "Hi! we found this save sitting on a cloud... Date: {date} Place: {place} Do you want to "
+    "recover the Save? Your current progress will be deleted.",
+    "Selam! Bu kaydi bir bulutun uzerinde otururken bulduk... Tarih: {date} Yer: {place} Prestij: "
+    "{multiplier} Kaydi yuklemek ister misiniz? Su anki ilerlemeniz silinir."};
+inline constexpr Text questionCheckMoon{
+    "Hi! we found this save sitting on a cloud...Date: {date} Place: {place} Rebirth: "
+    "{multiplier} Do you want to recover the Save? Your current progress will be deleted.",
+    "Selam! Bu kaydi bir bulutun uzerinde otururken bulduk...Tarih: {date} Yer: {place} Prestij: "
+    "{multiplier}Kaydi yuklemek ister misiniz? Su anki ilerlemeniz silinir."};
+inline constexpr Text placeWorld{"World", "Dunya"};
+inline constexpr Text placeMoon{"Moon", "Ay"};
+inline constexpr Text recover{"Recover", "Kurtar"};
+inline constexpr Text stay{"Stay", "Kurtarma"};
+
+// Our panel of the game service's leaderboard and achievements.
+inline constexpr Text servicesHeader{"Leaderboard: Rebirth\nYour best: {best}\n\nAchievements",
+                                     "Lider Siralamasi: Yeniden Dogus\nEn iyi skorun: {best}\n\n"
+                                     "Basarimlar"};
+inline constexpr Text achievementUnlocked{"\n{name}: unlocked", "\n{name}: acildi"};
+inline constexpr Text achievementLocked{"\n{name}: locked", "\n{name}: kilitli"};
+
+// The ad offers' captions and the rewards.
+inline constexpr Text freeOffer{"free", "bedava", OtherValues::Turkish, 0, 14};
+inline constexpr Text twoXOffer{"30 sec", "30 sn", OtherValues::Turkish};
+inline constexpr Text freeEggsThanks{"Thanks! you earned: {amount} Eggs!",
+                                     "Tesekkurler! sunlari kazandin: {amount} yumurta!",
+                                     OtherValues::Turkish};
+inline constexpr Text countdown{"{seconds}sec", "{seconds}sn"};
+
+// The loading scene.
+inline constexpr Text loading{"Loading...", "Yukleniyor..."};
+
+// ---- The farm's tutorial: Bob's greeting, then one line per press of next ----
+inline constexpr Text bobGreeting{"hi ! I'm bob. you just... never mind me.",
+                                  "merhaba ! ben bob. sen sadece... beni bosver."};
+inline constexpr Text farmTutorial[] = {
+    {"You must listen to me carefully.", "Beni cok dikkatli dinlemelisin."},
+    {"Buy all goods around here. And reach the moon!", "Her seyi satin al ve Ay'a ulas!!"},
+    {"Easy right? right?", "Kolay degil mi?"},
+    {"No. it's not easy at all...", "Hayir. Kolay falan degil..."},
+    {"But I'm sure you know how to do this.",
+     "Ama eminim ki sen bunu nasil yapacagini biliyorsun."},
+    {"Anyway, good luck!", "Neyse, iyi sanslar!"},
+};
+
+// ---- The moon's tutorial: the greeting, then one line per press of next ----
+inline constexpr Text moonGreeting{"You did it!", "Basardin!"};
+inline constexpr Text moonTutorial[] = {
+    {"I knew it.", "Yapabilecegini biliyordum."},
+    {"Anyway", "Neyse"},
+    {"You can do whatever you want now.", "artik istedigini yapabilirsin."},
+    {"Make some Pure Egg and buy a space ship...",
+     "biraz saf yumurta bul ve bir uzay gemisi satin al."},
+    {"Anyway, good luck!", "Neyse, iyi sanslar!"},
+    {"Have fun!", "iyi eglenceler!"},
+};
+
+// The achievements' names in our panel, by their game-service names.
+struct AchievementName {
+    std::string_view achievement;
+    Text name;
+};
+inline constexpr AchievementName achievementNames[] = {
+    {"yuzYumurta", {"100 eggs", "100 yumurta"}},
+    {"onBinYumurta", {"10,000 eggs", "10.000 yumurta"}},
+    {"mYumurta", {"1 million eggs", "1 milyon yumurta"}},
+    {"bYumurta", {"1 billion eggs", "1 milyar yumurta"}},
+    {"morYuzYumurta", {"100 moon eggs", "100 ay yumurtasi"}},
+    {"morOnBinYumurta", {"10,000 moon eggs", "10.000 ay yumurtasi"}},
+    {"morMYumurta", {"1 million moon eggs", "1 milyon ay yumurtasi"}},
+    {"morBYumurta", {"1 billion moon eggs", "1 milyar ay yumurtasi"}},
+};
+
+}  // namespace i18n::texts
