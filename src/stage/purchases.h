@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/saved_fields.h"
 #include "core/stage_id.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -37,6 +38,8 @@ public:
 
     // Start-up of the shop items: levels, labels, props and prices from the store.
     void startShop();
+    // Every frame: the shop items' levels and prices from the store onto their fields and labels.
+    void refreshShop();
     // The next-purchase texts of every item still at level 0.
     void writeNextPurchaseDefaults();
     // The item's default price into its field and key.
@@ -53,6 +56,7 @@ private:
     void setInt(const std::string& field, int32_t value);
     void setString(const std::string& field, const std::string& value);
     engine::Object* object(const std::string& name) const;
+    const core::SavedField* savedField(const std::string& field) const;
 
     const Balance& balance_;
     core::Stage stage_;
