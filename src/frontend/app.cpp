@@ -74,7 +74,8 @@ bool App::boot() {
         settings_.timeServerPort = port;
     }
 
-    device_ = std::make_unique<platform::BasicDevice>([this] { return clock; });
+    device_ = std::make_unique<platform::BasicDevice>(
+        [this] { return clock; }, options_.seed.value_or(std::random_device{}()));
     if (options_.utc) device_->setFixedUtc(options_.utc);
     if (options_.headless) device_->setReachable(true);
 
@@ -124,7 +125,7 @@ void App::startAds() {
         [this] { return clock; },
         [this](std::function<void()> fn) { engine_->post(std::move(fn)); },
         platform::AdSdk::timingFor(settings_, options_.headless),
-        options_.headless ? 1u : std::random_device{}());
+        options_.seed.value_or(options_.headless ? 1u : std::random_device{}()));
     ads_->setReachable([this] { return device_->reachable(); });
     services_->ads = ads_.get();
     dumpSections["ads"] = [this] {

@@ -32,6 +32,7 @@ struct Options {
     std::optional<double> utc;              // seconds since 1970, from --utc
     std::optional<std::string> timeServer;  // HOST:PORT
     std::optional<std::string> balanceDir;  // --balance: another set of balance files
+    std::optional<uint32_t> seed;           // the device's random source; none: a random one
     bool headless = false;
     bool dev = false;
     std::string assetsDir;
@@ -55,6 +56,7 @@ public:
     core::Services& services() { return *services_; }
     const platform::Settings& settings() const { return settings_; }
     const Options& options() const { return options_; }
+    const game::Balances& balances() const { return *balances_; }
     // The simulated ad network, whose test ad the window draws and routes input to.
     platform::AdSdk* ads() { return ads_.get(); }
     // Extra members of the headless dump ("cloud", "ads"), added by the services that own them.

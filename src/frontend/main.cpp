@@ -5,6 +5,7 @@
 
 #include "core/stage_id.h"
 #include "frontend/app.h"
+#include "frontend/autoplay_cli.h"
 #include "frontend/headless.h"
 #include "frontend/render.h"
 #include "frontend/window.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
     cli.add_option("--balance", opt.balanceDir,
                    "Folder of balance files (farm.json, moon.json) to play instead of the shipped");
+    frontend::autoplay::Args autoplay;
+    frontend::autoplay::addOptions(cli, autoplay);
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
 
@@ -66,6 +69,11 @@ int main(int argc, char** argv) {
         }
     }
     opt.assetsDir = frontend::findAssetsDir(argv[0]);
+    if (autoplay.on) {
+        std::string command = "eggfarm";
+        for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+        return frontend::autoplay::run(autoplay, opt, command);
+    }
     bool offscreen = opt.headless || !screenshot.empty();
     if (!offscreen && !frontend::displayAvailable()) {
         std::cerr << "eggfarm: no display to open a window on (DISPLAY is not set).\n"
