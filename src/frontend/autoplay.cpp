@@ -52,7 +52,7 @@ public:
                          });
         if (cfg_.progress) {
             showProgress(true);
-            *cfg_.progress << "\n";
+            if (cfg_.progressOnTerminal) *cfg_.progress << "\n";
         }
         return run_;
     }
@@ -70,9 +70,9 @@ private:
 
     void step() {
         const StageRules* rules = rulesNow();
-        if (rules && tapping_) {
+        if (rules && !tapButton_.empty()) {
             tapDebt_ += cfg_.tapsPerSecond / frameRate();
-            for (; tapDebt_ >= 1; tapDebt_ -= 1) app_.engine().queueTap(rules->tapX, rules->tapY);
+            for (; tapDebt_ >= 1; tapDebt_ -= 1) app_.engine().scene()->click(tapButton_);
         }
         double dt = 1.0 / frameRate();
         app_.clock += dt;
@@ -123,8 +123,26 @@ private:
         playStage(*rules, *balance);
     }
 
+    // The pressable buttons on screen that call one of the handlers, pressed once each.
+    static void pressShown(engine::Scene& scene, const std::vector<std::string>& handlers) {
+        std::vector<std::string> names;
+        for (const auto& o : scene.objects())
+            if (o->kind == engine::Kind::Button && !o->isClone && o->visible() && o->interactable &&
+                std::find(handlers.begin(), handlers.end(), o->handler) != handlers.end())
+                names.push_back(o->name);
+        for (const std::string& n : names) scene.click(n);  // a press may add objects
+    }
+
+    static std::string buttonCalling(const engine::Scene& scene, const std::string& handler) {
+        for (const auto& o : scene.objects())
+            if (o->kind == engine::Kind::Button && !o->isClone && o->handler == handler)
+                return o->name;
+        return "";
+    }
+
     void noteSceneChange(int scene, const StageRules* rules) {
         if (scene == lastScene_) return;
+        tapButton_.clear();
         if (rules && lastRules_ && rules != lastRules_ && exitPressedAt_ >= 0 &&
             !lastRules_->exit.milestone.empty())
             reach(lastRules_->exit.milestone, exitRound_);
@@ -141,14 +159,13 @@ private:
 
     void playStage(const StageRules& rules, const stage::Balance& balance) {
         engine::Scene& scene = *app_.engine().scene();
-        tapping_ = true;
-        for (const std::string& b : rules.closeButtons) scene.click(b);
-        if (cfg_.ads)
-            for (const std::string& b : rules.adButtons) scene.click(b);
+        pressShown(scene, rules.closeHandlers);
+        if (cfg_.ads) pressShown(scene, rules.adHandlers);
+        if (tapButton_.empty()) tapButton_ = buttonCalling(scene, rules.tapHandler);
         noteMilestones(rules, balance);
         if (now() >= nextSample_) sample(&rules);
         if (exitPressedAt_ >= 0) {
-            if (!rules.exit.confirm.empty()) scene.click(rules.exit.confirm);
+            if (!rules.exit.confirm.empty()) pressShown(scene, {rules.exit.confirm});
             if (now() - exitPressedAt_ > kExitPatience)
                 run_.ending = "pressing " + rules.exit.handler + " did not leave the " + rules.name;
             return;
@@ -340,7 +357,9 @@ private:
     void showProgress(bool final) {
         if (!cfg_.progress) return;
         auto wall = Clock::now();
-        if (!final && wall - lastShown_ < std::chrono::milliseconds(250)) return;
+        auto every =
+            cfg_.progressOnTerminal ? std::chrono::milliseconds(250) : std::chrono::seconds(5);
+        if (!final && wall - lastShown_ < every) return;
         lastShown_ = wall;
         double elapsed = std::chrono::duration<double>(wall - started_).count();
         const StageRules* rules = rulesNow();
@@ -356,10 +375,11 @@ private:
                           std::string(static_cast<size_t>(20 - filled), '.');
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", elapsed > 0 ? now() / elapsed : 0.0);
-        *cfg_.progress << "\r\x1b[K" << (rules ? rules->name : "loading") << "  "
-                       << clockText(now()) << "  " << amounts << "rebirths " << rebirths() << "/"
-                       << cfg_.rebirths << "  [" << bar << "] " << next_.name << "  " << speed
-                       << " game s/s" << std::flush;
+        *cfg_.progress << (cfg_.progressOnTerminal ? "\r\x1b[K" : "")
+                       << (rules ? rules->name : "loading") << "  " << clockText(now()) << "  "
+                       << amounts << "rebirths " << rebirths() << "/" << cfg_.rebirths << "  ["
+                       << bar << "] " << next_.name << "  " << speed << " game s/s"
+                       << (cfg_.progressOnTerminal ? "" : "\n") << std::flush;
     }
 
     App& app_;
@@ -370,7 +390,7 @@ private:
     int32_t startReb_ = 1;
     uint64_t frames_ = 0;
     double tapDebt_ = 0, nextDecision_ = 0, nextSample_ = 0, lastSampleTime_ = 0, lastProgress_ = 0;
-    bool tapping_ = false;
+    std::string tapButton_;
     std::array<double, kCoins> lastCoins_{}, spent_{}, earned_{}, earnedAtSample_{};
     int lastScene_ = -2;
     int seenRebirths_ = 0;

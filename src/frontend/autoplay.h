@@ -49,6 +49,7 @@ struct Config {
     double maxGameSeconds = 30 * 86400.0;
     double sampleSeconds = 60;
     std::ostream* progress = nullptr;  // the progress line; none when null
+    bool progressOnTerminal = true;    // redrawn in place; else a line every few seconds
     // Ends the run early once it holds (for short runs).
     std::function<bool(const Run&)> stopWhen;
 };

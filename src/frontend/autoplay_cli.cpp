@@ -88,6 +88,7 @@ int run(const Args& a, Options base, const std::string& command) {
     config.ads = a.ads;
     config.maxGameSeconds = a.maxGameHours * 3600;
     config.progress = &std::cerr;
+    config.progressOnTerminal = isatty(STDERR_FILENO) == 1;
     std::string error;
 
     if (a.compare.empty()) {

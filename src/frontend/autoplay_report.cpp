@@ -65,20 +65,25 @@ std::string purchaseName(const Row& r) {
     return r.level > 0 ? r.handler + " " + std::to_string(r.level) : r.handler;
 }
 
-std::string aboutRun(const Run& run, const RunInfo& info) {
+std::string howPlayed(const RunInfo& info) {
     std::ostringstream out;
-    if (!info.command.empty()) out << "Made by `" << info.command << "`.\n\n";
+    if (!info.command.empty()) out << "Made by `" << info.command << "`. ";
     if (info.config)
         out << "Strategy " << strategyName(info.config->strategy) << ", "
             << info.config->tapsPerSecond << " taps per second, rewards and ads "
-            << (info.config->ads ? "taken" : "declined") << ". ";
+            << (info.config->ads ? "taken" : "declined") << ".";
+    return out.str();
+}
+
+std::string howItWent(const Run& run) {
+    std::ostringstream out;
     size_t purchases = 0;
     for (const Row& r : run.rows) purchases += !r.handler.empty();
     out << "The run ended: " << run.ending << ", after " << durationText(run.gameSeconds)
         << " of game time in " << number(std::round(run.wallSeconds * 10) / 10)
         << " s of wall time ("
         << number(std::round(run.gameSeconds / std::max(run.wallSeconds, 1e-9)))
-        << " game seconds per wall second), with " << purchases << " purchases.\n";
+        << " game seconds per wall second), with " << purchases << " purchases.";
     return out.str();
 }
 
@@ -151,7 +156,7 @@ std::string milestoneTable(const Run& run) {
 
 std::string shortSummary(const Run& run) {
     std::ostringstream out;
-    out << aboutRun(run, {});
+    out << howItWent(run) << "\n";
     size_t reached = 0;
     for (const Milestone& m : run.milestones) reached += m.time >= 0;
     out << reached << " of " << run.milestones.size() << " milestones reached";
@@ -175,7 +180,7 @@ bool writeReport(const std::string& dir, const Run& run, const RunInfo& info, st
     Wait w = longestWait(run);
     std::ostringstream md;
     md << "# Autoplay: " << info.title << "\n\n"
-       << aboutRun(run, info) << "\n"
+       << howPlayed(info) << " " << howItWent(run) << "\n\n"
        << milestoneTable(run) << "\nLongest wait between two purchases: " << durationText(w.seconds)
        << ", from " << w.before << " at " << durationText(w.from) << " to " << w.after
        << ".\n\n![progress](progress.png)\n";
@@ -196,9 +201,10 @@ bool writeComparison(const std::string& dir, const Run& a, const RunInfo& infoA,
         return false;
     }
     std::ostringstream md;
-    md << "# Autoplay comparison\n\n- A: " << infoA.title << ". " << aboutRun(a, infoA)
-       << "- B: " << infoB.title << ". " << aboutRun(b, infoB)
-       << "\n| milestone | A | B | B - A |\n|---|---:|---:|---:|\n";
+    md << "# Autoplay comparison\n\n"
+       << howPlayed(infoA) << " Both runs share one seed.\n\n- A, " << infoA.title << ": "
+       << howItWent(a) << "\n- B, " << infoB.title << ": " << howItWent(b)
+       << "\n\n| milestone | A | B | B - A |\n|---|---:|---:|---:|\n";
     std::vector<std::string> names;
     for (const Milestone& m : a.milestones) names.push_back(m.name);
     for (const Milestone& m : b.milestones)
@@ -210,10 +216,10 @@ bool writeComparison(const std::string& dir, const Run& a, const RunInfo& infoA,
     };
     for (const std::string& n : names) {
         double ta = timeOf(a, n), tb = timeOf(b, n);
-        std::string diff;
-        if (ta >= 0 && tb >= 0) diff = (tb < ta ? "-" : "+") + durationText(std::fabs(tb - ta));
         md << "| " << n << " | " << (ta < 0 ? "not reached" : durationText(ta)) << " | "
-           << (tb < 0 ? "not reached" : durationText(tb)) << " | " << diff << " |\n";
+           << (tb < 0 ? "not reached" : durationText(tb)) << " | ";
+        if (ta >= 0 && tb >= 0) md << (tb < ta ? "-" : "+") << durationText(std::fabs(tb - ta));
+        md << " |\n";
     }
     Wait wa = longestWait(a), wb = longestWait(b);
     md << "| longest wait between purchases | " << durationText(wa.seconds) << " | "

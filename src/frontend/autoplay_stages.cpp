@@ -38,11 +38,9 @@ StageRules farmRules() {
     r.scene = core::scenes::kFarm;
     r.name = "farm";
     r.component = "AutoEgg";
-    // Left of the suit chicken, below the top bar.
-    r.tapX = 120;
-    r.tapY = 400;
-    r.closeButtons = {"tutCloseButton", "suitChickenOkButton"};
-    r.adButtons = {"ikixegg", "freeEgg"};
+    r.tapHandler = "AutoEgg.moneyUp";
+    r.closeHandlers = {"AutoEgg.tutkapat"};
+    r.adHandlers = {"TarsaADS.ikixad", "TarsaADS.paraad"};
     r.currencies = {{"egg", Coin::Egg}, {"goldegg", Coin::GoldEgg}};
     r.producers = {{"egg", "eggmiktar", "beklemesuresi"},
                    {"egg", "taptoplam", ""},

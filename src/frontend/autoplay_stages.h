@@ -31,8 +31,8 @@ struct Producer {
 };
 
 // The purchase that ends the stage. Its cost is the balance row of `handler` when the balance has
-// that item, else `cost`. `confirm` is a button pressed once it is shown and pressable (the
-// rebirth's confirmation); "" for none.
+// that item, else `cost`. `confirm` is the handler of a button pressed once it is shown and
+// pressable (the rebirth's confirmation); "" for none.
 struct Exit {
     std::string handler;
     std::vector<std::pair<std::string, float>> cost;
@@ -45,9 +45,11 @@ struct StageRules {
     int scene;
     std::string name;       // "farm"
     std::string component;  // the controller ("AutoEgg")
-    float tapX, tapY;       // a canvas point on the stage's tap area that no button covers
-    std::vector<std::string> closeButtons;  // pressed whenever shown: tutorials, offers of help
-    std::vector<std::string> adButtons;     // the reward offers, pressed only with --ads
+    // Buttons are found by the handler they call ("AutoEgg.moneyUp"), so that the rules hold
+    // whatever the scene's layout and object names.
+    std::string tapHandler;
+    std::vector<std::string> closeHandlers;  // pressed whenever shown: the tutorial
+    std::vector<std::string> adHandlers;     // the reward offers, pressed only with --ads
     std::vector<Currency> currencies;
     std::vector<Producer> producers;
     Exit exit;

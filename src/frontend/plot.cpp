@@ -84,7 +84,10 @@ struct Axis {
 
 }  // namespace
 
-bool drawChart(const Chart& chart, const std::string& pngPath, std::string& error) {
+bool drawChart(const Chart& given, const std::string& pngPath, std::string& error) {
+    Chart chart = given;  // marks numbered from left to right
+    std::stable_sort(chart.marks.begin(), chart.marks.end(),
+                     [](const Mark& a, const Mark& b) { return a.x < b.x; });
     SdlLibs libs;
     if (!libs.ok()) {
         error = libs.error();
