@@ -221,19 +221,6 @@ private:
     void hideTutorialHighlights();
     void log(const std::string& line);
 
-    // Steps owned by subsystems built elsewhere; each is wired by a one-line change.
-    void InitializeTime();
-    void CloudSave();
-    void startBaglantiDongusu();
-    void startSaveAuto();
-    void offlineEarn();
-    void startSayacikix();
-    void showNetworkState();
-    void enableCloudLoadButton();
-    void unlockAchievements();
-    void pauseForOfflineEarnings(bool paused);
-    void quitForOfflineEarnings();
-
     core::Services& services_;
     core::Prefs prefs_;
     stage::Purchases purchases_;

@@ -3,6 +3,8 @@
 
 #include "engine/engine.h"
 #include "farm/auto_egg.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 
 namespace farm {
 
@@ -77,23 +79,8 @@ const NoticeSpec& noticeSpec(Notice n) {
     return noticeSpecs()[static_cast<size_t>(n)];
 }
 
-// Bob's lines by tutorial step: English, Turkish.
-struct TutorialLine {
-    const char* en;
-    const char* tr;
-};
-constexpr TutorialLine kGreeting = {"hi ! I'm bob. you just... never mind me.",
-                                    "merhaba ! ben bob. sen sadece... beni bosver."};
-constexpr TutorialLine kTutorial[] = {
-    {"You must listen to me carefully.", "Beni cok dikkatli dinlemelisin."},
-    {"Buy all goods around here. And reach the moon!", "Her seyi satin al ve Ay'a ulas!!"},
-    {"Easy right? right?", "Kolay degil mi?"},
-    {"No. it's not easy at all...", "Hayir. Kolay falan degil..."},
-    {"But I'm sure you know how to do this.",
-     "Ama eminim ki sen bunu nasil yapacagini biliyorsun."},
-    {"Anyway, good luck!", "Neyse, iyi sanslar!"},
-};
-constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(kTutorial));
+namespace t = i18n::texts;
+constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(t::farmTutorial));
 
 }  // namespace
 
@@ -281,20 +268,18 @@ void AutoEgg::tutac() {
     shopkapat();
     BuyEggPanelKapat();
     log(std::to_string(dil));
-    if (dil == 0) tuttext->text = kGreeting.en;
-    if (dil == 1) tuttext->text = kGreeting.tr;
+    i18n::write(tuttext, t::bobGreeting, dil);
 }
 
 void AutoEgg::tut() {
-    if (dil != 0 && dil != 1) return;
-    auto pick = [this](const TutorialLine& l) { return dil == 0 ? l.en : l.tr; };
+    if (!i18n::languageOf(dil)) return;
     if (tutlvl < 0 || tutlvl >= kTutorialSteps) {
-        tuttext->text = pick(kGreeting);
+        i18n::write(tuttext, t::bobGreeting, dil);
         tutmenu->setActive(false);
         hideTutorialHighlights();
         return;
     }
-    tuttext->text = pick(kTutorial[tutlvl]);
+    i18n::write(tuttext, t::farmTutorial[tutlvl], dil);
     ++tutlvl;
     if (tutlvl == kTutorialSteps) {
         tutstarter = 1;

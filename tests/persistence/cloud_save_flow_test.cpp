@@ -228,7 +228,7 @@ TEST(CloudSaveFlow, RecoverCopiesTheSavedStageIntoTheStoreAndRestarts) {
         bool farmScene = c.scene == Stage::Farm;
         EXPECT_EQ(s.egg, rig.cloud->getFloat(farmScene ? "egg" : "eggm"));
         EXPECT_EQ(s.cycle, rig.cloud->getInt(farmScene ? "beklemesuresi" : "otoeggbekle"));
-        EXPECT_EQ(s.ints[farmScene ? "tutstarter" : "tutstarterM"],
+        EXPECT_EQ(s.ints["tutstarter"],
                   rig.cloud->getInt(farmScene ? "tutstarter" : "tutstarterM"));
         EXPECT_EQ(s.dil, 1);
         EXPECT_EQ(s.rebirthCarpan, 4);
