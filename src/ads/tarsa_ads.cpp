@@ -1,5 +1,6 @@
 #include "ads/tarsa_ads.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "core/keys.h"
@@ -51,7 +52,8 @@ void TarsaADS::findStageControllers() {
     for (const auto& c : scene->components()) {
         auto* target = dynamic_cast<RewardTarget*>(c.get());
         if (!target) continue;
-        (target->rewardStage() == Stage::Moon ? ayScript : dunyaScript) = target;
+        // The slots in the order of core::Stage.
+        *std::array{&dunyaScript, &ayScript}[static_cast<size_t>(target->rewardStage())] = target;
     }
 }
 
