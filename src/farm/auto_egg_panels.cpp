@@ -10,74 +10,61 @@ namespace farm {
 
 namespace k = core::keys;
 
-namespace {
-
 // Each notice hides exactly its own list of siblings; the lists differ on purpose.
-struct NoticeSpec {
-    const char* name;
-    std::vector<ObjectField> hides;
-    std::vector<ObjectField> shows;  // one after the other, 2 s each
-};
-
-using A = AutoEgg;
-
-const std::vector<NoticeSpec>& noticeSpecs() {
-    static const std::vector<NoticeSpec> specs = {
+std::vector<stage::NoticeSpec> AutoEgg::noticeTable() {
+    return {
         {"notE",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::eggsinc, &A::cooldownredu,
-          &A::GoldEggInPanel, &A::GoldEggCoolPanel},
-         {&A::notEnough}},
+         {"notEnough", "goldeneggsmenu", "tappereggs", "eggsinc", "cooldownredu",
+          "GoldEggInPanel", "GoldEggCoolPanel"},
+         {"notEnough"}},
         {"eggin",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::cooldownredu, &A::GoldEggInPanel,
-          &A::GoldEggCoolPanel},
-         {&A::eggsinc}},
+         {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "GoldEggInPanel",
+          "GoldEggCoolPanel"},
+         {"eggsinc"}},
         {"eggspertap",
-         {&A::notEnough, &A::goldeneggsmenu, &A::eggsinc, &A::cooldownredu, &A::GoldEggInPanel},
-         {&A::tappereggs}},
+         {"notEnough", "goldeneggsmenu", "eggsinc", "cooldownredu", "GoldEggInPanel"},
+         {"tappereggs"}},
         {"goldeneggincre",
-         {&A::notEnough, &A::tappereggs, &A::eggsinc, &A::cooldownredu, &A::GoldEggInPanel},
-         {&A::goldeneggsmenu}},
+         {"notEnough", "tappereggs", "eggsinc", "cooldownredu", "GoldEggInPanel"},
+         {"goldeneggsmenu"}},
         {"Geggin",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::cooldownredu, &A::eggsinc,
-          &A::GoldEggCoolPanel},
-         {&A::GoldEggInPanel}},
+         {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "eggsinc",
+          "GoldEggCoolPanel"},
+         {"GoldEggInPanel"}},
         {"eggcool",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::GoldEggInPanel},
-         {&A::cooldownredu, &A::eggsinc}},
+         {"notEnough", "goldeneggsmenu", "tappereggs", "GoldEggInPanel"},
+         {"cooldownredu", "eggsinc"}},
         {"GBOTH",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::cooldownredu, &A::eggsinc},
-         {&A::GoldEggInPanel, &A::GoldEggCoolPanel}},
+         {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "eggsinc"},
+         {"GoldEggInPanel", "GoldEggCoolPanel"}},
         {"notEShop",
-         {&A::EggsPerTapPanelShop, &A::YMBGT, &A::YMBB, &A::IncrePanelShop, &A::GoldEggInShop},
-         {&A::notEShopPanel}},
+         {"EggsPerTapPanelShop", "YMBGT", "YMBB", "IncrePanelShop", "GoldEggInShop"},
+         {"notEShopPanel"}},
         {"egginShop",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBGT, &A::YMBB, &A::GoldEggInShop},
-         {&A::IncrePanelShop}},
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "YMBB", "GoldEggInShop"},
+         {"IncrePanelShop"}},
         {"eggspertapShop",
-         {&A::notEShopPanel, &A::YMBGT, &A::YMBB, &A::IncrePanelShop, &A::GoldEggInShop},
-         {&A::EggsPerTapPanelShop}},
+         {"notEShopPanel", "YMBGT", "YMBB", "IncrePanelShop", "GoldEggInShop"},
+         {"EggsPerTapPanelShop"}},
         {"eggperandinShop",
-         {&A::notEShopPanel, &A::YMBGT, &A::YMBB, &A::GoldEggInShop},
-         {&A::IncrePanelShop, &A::EggsPerTapPanelShop}},
+         {"notEShopPanel", "YMBGT", "YMBB", "GoldEggInShop"},
+         {"IncrePanelShop", "EggsPerTapPanelShop"}},
         {"GegginShop",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBGT, &A::YMBB, &A::IncrePanelShop},
-         {&A::GoldEggInShop}},
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "YMBB", "IncrePanelShop"},
+         {"GoldEggInShop"}},
         {"UMBGT",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBB, &A::IncrePanelShop,
-          &A::GoldEggInShop},
-         {&A::YMBGT}},
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBB", "IncrePanelShop",
+          "GoldEggInShop"},
+         {"YMBGT"}},
         {"YMBBB",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBGT, &A::IncrePanelShop,
-          &A::GoldEggInShop},
-         {&A::YMBB}},
-        {"notEEggShop", {}, {&A::notEDonusturucu}},
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "IncrePanelShop",
+          "GoldEggInShop"},
+         {"YMBB"}},
+        {"notEEggShop", {}, {"notEDonusturucu"}},
     };
-    return specs;
 }
 
-const NoticeSpec& noticeSpec(Notice n) {
-    return noticeSpecs()[static_cast<size_t>(n)];
-}
+namespace {
 
 namespace t = i18n::texts;
 constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(t::farmTutorial));
@@ -86,31 +73,12 @@ constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(t::farmTutoria
 
 // ---- Notices ----
 
-void AutoEgg::startNotice(Notice n) {
-    startRoutine(runNotice(n), noticeSpec(n).name);
-}
-
 void AutoEgg::startNotice(const std::string& name) {
-    const auto& specs = noticeSpecs();
-    for (size_t i = 0; i < specs.size(); ++i)
-        if (name == specs[i].name) return startNotice(static_cast<Notice>(i));
+    notices_.start(name);
 }
 
 std::set<std::string, std::less<>> AutoEgg::noticeNames() {
-    std::set<std::string, std::less<>> out;
-    for (const NoticeSpec& n : noticeSpecs()) out.insert(n.name);
-    return out;
-}
-
-engine::Routine AutoEgg::runNotice(Notice n) {
-    const NoticeSpec& notice = noticeSpec(n);
-    for (ObjectField f : notice.hides) (this->*f)->setActive(false);
-    for (ObjectField f : notice.shows) {
-        Object* shown = this->*f;
-        shown->setActive(true);
-        co_await engine::wait(2.0);
-        shown->setActive(false);
-    }
+    return stage::Notices(noticeTable()).names();
 }
 
 // ---- Main panels: opening one closes the others, never the tutorial ----

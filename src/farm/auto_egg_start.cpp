@@ -193,6 +193,7 @@ void AutoEgg::bind(engine::Binder& b) {
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
     rewards.bind(b, *this);
     save_.bind(b, *this);
+    notices_.bind(b, *this);
     purchases_.bind(fields().bind(*this),
                     {[this](const std::string& n) { startNotice(n); },
                      [this](const std::string& r) { startProduction(r); }},
