@@ -34,6 +34,8 @@ public:
     void ikixad();
     void paraad();
     void FreeMoneyOdulCalculate();
+    // The reward the ad being fetched or shown pays: 0 none, 1 the 2x offer, 2 the free eggs.
+    int32_t pendingReward() const { return static_cast<int32_t>(denemereklam); }
 
     // The ad network's outcomes.
     void onInitializationComplete() override;
