@@ -16,6 +16,11 @@ using engine::Layer;
 using engine::Object;
 
 constexpr int kDefaultLabelSize = 14;
+// Main-thread time a frame may spend turning finished art into textures.
+constexpr double kAdoptSeconds = 0.004;
+// Frames the screen may keep the last frame while new art is still being made, before the frame
+// is drawn with what there is.
+constexpr int kMaxHeldFrames = 30;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -64,6 +69,7 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
         fontReported_ = true;
         log_(fonts_.error() + "; labels are not drawn");
     }
+    art_.adopt(kAdoptSeconds);
     scene_ = &scene;
     view_ = view;
     time_ = gameTime;
@@ -83,6 +89,11 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
+    // Entering a scene or opening a panel: the screen keeps the last whole frame until the new
+    // art is made, rather than showing a frame with holes.
+    bool hold = onlyIfChanged && art_.waiting() && !shown_.empty() && heldFrames_ < kMaxHeldFrames;
+    heldFrames_ = hold ? heldFrames_ + 1 : 0;
+    if (hold) return false;
     bool same = onlyIfChanged && calls_ == shown_ && shownW_ == view.width &&
                 shownH_ == view.height;
     if (!same) execute();
@@ -255,6 +266,7 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
 
 void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint) {
     SDL_Texture* t = art_.file(name, pixels(b.w), pixels(b.h));
+    if (!t && !art_.missing(name)) return;  // still being made
     if (!t) {
         Shape p;
         p.w = pixels(b.w);
@@ -319,6 +331,7 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
 
     // Art as the button's face, or the styled shape (also when the art is missing).
     SDL_Texture* body = o.art.empty() ? nullptr : art_.file(o.art, pixels(b.w), pixels(b.h));
+    if (!body && !o.art.empty() && !art_.missing(o.art)) return;  // still being made
     bool greyShape = grey && !body;
     if (!body) {
         Shape sh = shapeOf(look, b);

@@ -95,6 +95,7 @@ private:
     SDL_Rect canvas_{0, 0, 0, 0};
     std::vector<DrawCall> calls_, shown_;
     int shownW_ = 0, shownH_ = 0;
+    int heldFrames_ = 0;
     // Roots in draw order, sorted again only when the scene's tree changes.
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;
