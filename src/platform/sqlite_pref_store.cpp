@@ -30,9 +30,11 @@ constexpr const char* kLockName = "save.lock";
 constexpr int kApplicationId = 0x45676746;  // "EggF": tells our save from any other database
 constexpr int kLayoutVersion = 1;
 // WAL pages after which a background checkpoint copies the log back into the save (about 2 MB),
-// and the size at which the writer checkpoints itself because the background one fell behind.
+// and the size (16 MB) at which the writer checkpoints itself: the log starts over only when a
+// checkpoint has copied all of it, which needs a pause in writing longer than a checkpoint (every
+// frame has one; a tight loop of commits has none).
 constexpr int kCheckpointPages = 500;
-constexpr int kWalPageLimit = 2000;
+constexpr int kWalPageLimit = 4000;
 constexpr int kBusyTimeoutMs =
     200;  // only outside tools ever hold the file; never stall a frame long
 

@@ -250,16 +250,16 @@ TEST_F(SqliteStore, AFailingCommitKeepsTheChangesAndRetries) {
 TEST_F(SqliteStore, TheLogStaysBoundedOverManyCommits) {
     {
         auto s = open();
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             s->setInt("lvl", i);
             s->setString("k" + std::to_string(i % 50), std::to_string(i));
             s->commit();
         }
-        EXPECT_LT(fs::file_size(dir / "save.db-wal"), 9u << 20);
+        EXPECT_LT(fs::file_size(dir / "save.db-wal"), 17u << 20);
     }
     auto s = open();
-    EXPECT_EQ(s->getInt("lvl"), 3999);
-    EXPECT_EQ(s->getString("k49"), "3999");
+    EXPECT_EQ(s->getInt("lvl"), 5999);
+    EXPECT_EQ(s->getString("k49"), "5999");
 }
 
 TEST_F(SqliteStore, AKillAfterACommittedFrameLosesNothing) {
