@@ -130,7 +130,8 @@ void App::startClockAndCloud() {
     platform::CloudService::Config c;
     c.cloudDir = settings_.cloudDir;
     c.localPath = settings_.dataDir + "/cloud-local.json";
-    c.utcNow = [this] { return device_->utcNowSeconds(); };
+    // Writes are stamped with the network clock once it has answered, not the device's own.
+    c.utcNow = [this] { return static_cast<double>(timeCal_->UtcNow().ms) / 1000.0; };
     c.reachable = [this] { return device_->reachable(); };
     c.post = post;
     c.log = [this](const std::string& line) { device_->log(line); };
