@@ -53,6 +53,13 @@ bool App::boot() {
         return false;
     }
     settings_ = loaded.settings;
+    // An empty folder given on purpose must not quietly mean the real default save.
+    for (const auto& [name, dir] : {std::pair{"--data-dir", options_.dataDir},
+                                    std::pair{"--cloud-dir", options_.cloudDir}})
+        if (dir && dir->empty()) {
+            error_ = std::string(name) + " must name a folder";
+            return false;
+        }
     if (options_.dataDir) settings_.dataDir = *options_.dataDir;
     if (settings_.dataDir.empty()) settings_.dataDir = platform::defaultDataDir();
     if (options_.cloudDir) settings_.cloudDir = *options_.cloudDir;

@@ -158,6 +158,12 @@ bool TimeCal::busy() const {
 void TimeCal::InitializeTime() {
     firstUse();
     if (shared_->running) return;
+    if (!device_.reachable()) {
+        // Like the cloud and the ads: no network, no query.
+        device_.log(kClockError);
+        device_.log("time server: no network");
+        return;
+    }
     if (worker_.joinable()) worker_.join();
     shared_->host = settings_.timeServerHost;
     shared_->port = settings_.timeServerPort;
