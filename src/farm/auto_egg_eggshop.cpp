@@ -19,7 +19,7 @@ void AutoEgg::buyEggThree() {
 
 void AutoEgg::buyEggPack(int pack) {
     const EggPack& p = eggPacks()[static_cast<size_t>(pack)];
-    if (goldegg < p.goldenEggs) {
+    if (!(goldegg >= p.goldenEggs)) {  // written so that a NaN never pays
         startNotice(Notice::notEEggShop);
         return;
     }

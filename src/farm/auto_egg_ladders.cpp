@@ -25,7 +25,7 @@ void AutoEgg::buyLadder(const Ladder& ladder) {
     if (level < 0 || level >= static_cast<int32_t>(ladder.rows.size())) return;
     const int32_t before = level;
     const LadderRow& row = ladder.rows[static_cast<size_t>(before)];
-    if (egg < row.cost) {
+    if (!(egg >= row.cost)) {  // written so that a NaN never pays
         startNotice(Notice::notE);
         return;
     }

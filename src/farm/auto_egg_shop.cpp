@@ -43,7 +43,7 @@ void AutoEgg::buyShopItem(const ShopItem& item) {
         startNotice(pre.failure);
         return;
     }
-    if (currency < row.cost) {
+    if (!(currency >= row.cost)) {  // written so that a NaN never pays
         startNotice(item.notEnough);
         return;
     }

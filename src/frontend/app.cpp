@@ -6,10 +6,13 @@
 #include <random>
 
 #include "ads/tarsa_ads.h"
+#include "farm/farm_limits.h"
 #include "game/registry.h"
+#include "i18n/texts.h"
 #include "persistence/cloud_dump.h"
 #include "persistence/cloud_variables.h"
 #include "persistence/time_cal.h"
+#include "persistence/value_rules.h"
 #include "platform/ad_sdk.h"
 #include "platform/cloud_service.h"
 #include "platform/sqlite_pref_store.h"
@@ -90,7 +93,11 @@ bool App::boot() {
         return false;
     }
     opened.store->setLog([this](const std::string& line) { device_->log(line); });
+    disk_ = opened.store.get();
     store_ = std::move(opened.store);
+    if (persistence::repairStore(*store_, farm::valueLimits(),
+                                 [this](const std::string& line) { device_->log(line); }))
+        store_->commit();
 
     services_.reset(
         new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
@@ -98,7 +105,10 @@ bool App::boot() {
     engine_ = std::make_unique<engine::Engine>(
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
         [this](const std::string& line) { device_->log(line); });
-    engine_->onEndOfFrame = [this] { store_->commit(); };
+    engine_->onEndOfFrame = [this] {
+        store_->commit();
+        showSaveState();
+    };
     startAds();
     startClockAndCloud();
     if (!engine_->enterScene(0)) {
@@ -142,6 +152,9 @@ void App::startClockAndCloud() {
     c.reachable = [this] { return device_->reachable(); };
     c.post = post;
     c.log = [this](const std::string& line) { device_->log(line); };
+    c.vet = [limits = farm::valueLimits()](const platform::CloudDocument& doc) {
+        return persistence::vetCloudDocument(doc, limits);
+    };
     cloud_ = std::make_unique<platform::CloudService>(std::move(c));
     persistence::CloudVariables::declareAll(*cloud_);
     cloud_->openLocalCopy();
@@ -163,6 +176,21 @@ void App::pause(bool paused) {
 void App::quit() {
     engine_->notifyQuit();
     store_->commit();
+}
+
+std::string App::unsavedError() const {
+    return disk_ ? disk_->lastError() : std::string();
+}
+
+void App::showSaveState() {
+    // One label of the scene, if it has one: up while commits fail, gone with the first success.
+    engine::Scene* scene = engine_->scene();
+    engine::Object* label = scene ? scene->find("saveFailed") : nullptr;
+    if (!label) return;
+    bool failing = !unsavedError().empty();
+    if (label->activeSelf != failing) label->setActive(failing);
+    if (auto text = i18n::texts::notSaving.in(store_->getInt(std::string(core::keys::dil.name))))
+        label->text = std::string(*text);
 }
 
 }  // namespace frontend
