@@ -43,6 +43,8 @@ public:
 
 private:
     void storeQuitTime();
+    void payTimeAway();
+    engine::Routine payWhenTheClockAnswers();
     void pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel,
              const Captions& captions);
     engine::Routine welcomePanelSayac();
