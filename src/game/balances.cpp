@@ -8,7 +8,7 @@ BalancesLoad loadBalances(const std::string& dir) {
     BalancesLoad out;
     stage::BalanceLoad farm = stage::loadBalance(dir + "/farm.json", farm::AutoEgg::schema());
     out.errors = farm.errors;
-    if (out.errors.empty()) out.balances = Balances{std::move(*farm.balance)};
+    if (out.errors.empty()) out.balances = Balances{std::move(*farm.balance), std::nullopt};
     return out;
 }
 

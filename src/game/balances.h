@@ -11,6 +11,7 @@ namespace game {
 
 struct Balances {
     stage::Balance farm;
+    std::optional<stage::Balance> moon;
 };
 
 struct BalancesLoad {

@@ -1,5 +1,6 @@
 #pragma once
 // The device's services as the game sees them.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,10 @@ public:
 // The shared part of every desktop-side device: log buffer, random source, overrides.
 class BasicDevice : public Device {
 public:
+    // The debug log keeps at most this many lines (the oldest half goes), each cut to this size.
+    static constexpr size_t kMaxLogLines = 10000;
+    static constexpr size_t kMaxLogLineBytes = 4096;
+
     explicit BasicDevice(std::function<double()> realtime, uint32_t seed = std::random_device{}());
     RuntimePlatform platform() const override { return platform_; }
     bool backKeyReleased() const override { return backKey_; }
@@ -67,6 +72,10 @@ private:
     bool backKey_ = false;
     bool quitRequested_ = false;
     std::optional<bool> reachableOverride_;
+    // The interfaces are read at most once a second: the game asks several times a frame.
+    mutable std::mutex reachMutex_;
+    mutable std::optional<bool> reachCached_;
+    mutable std::chrono::steady_clock::time_point reachReadAt_;
     std::optional<double> fixedUtc_;
     mutable std::optional<double> utcBase_;
     mutable double utcBaseRealtime_ = 0;

@@ -85,6 +85,18 @@ TEST(TimeCal, NoServerLogsTheErrorAndKeepsTheDeviceTime) {
     EXPECT_EQ(clock.UtcNow(), kDeviceStart);
 }
 
+TEST(TimeCal, OfflineNoQueryIsMade) {
+    FakeDaytimeServer server(Reply::Text, kGoodReply);
+    Rig rig(server.port());
+    rig.device.setReachable(false);
+    TimeCal clock(rig.device, rig.settings);
+    runQuery(clock);
+    EXPECT_FALSE(clock.busy());
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(rig.logged("Saat Hatasi"));
+    EXPECT_EQ(clock.UtcNow(), kDeviceStart);
+}
+
 // A device whose UTC clock the player can move.
 class MovableClockDevice : public platform::FakeDevice {
 public:
@@ -167,6 +179,22 @@ TEST(TimeText, TheQuitTimeReadsBackExactlyAndNothingElseParses) {
          {"", "3/1/2025 12:00:00 PM", "01.03.2025 12:00:00", "2025-03-01T12:00:00Z",
           "2025-02-30T12:00:00.000Z", "2025-03-01T12:00:00.000Z ", "２025-03-01T12:00:00.000Z"})
         EXPECT_FALSE(persistence::parseQuitTime(bad).has_value()) << bad;
+}
+
+// Leap days: every fourth year, except whole centuries, except every fourth century.
+TEST(TimeText, TheQuitTimeKnowsTheCenturyLeapYears) {
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"2024-02-29T00:00:00.000Z", true},
+                 {"2000-02-29T00:00:00.000Z", true},
+                 {"2100-02-29T00:00:00.000Z", false},
+                 {"1900-02-29T00:00:00.000Z", false},
+                 {"2023-02-29T00:00:00.000Z", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(persistence::parseQuitTime(c.text).has_value(), c.ok) << c.text;
+    EXPECT_EQ(persistence::quitTimeText(utcFromCivil(2100, 3, 1, 0, 0, 0)),
+              "2100-03-01T00:00:00.000Z");
 }
 
 }  // namespace

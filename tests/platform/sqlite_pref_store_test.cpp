@@ -245,6 +245,23 @@ TEST_F(SqliteStore, AFailingCommitKeepsTheChangesAndRetries) {
     EXPECT_EQ(disk.rows(), (std::map<std::string, std::string>{{"a", "10"}, {"boom", "1"}}));
 }
 
+// The write-ahead log is copied back into the save as the game goes: a long session's log
+// does not grow without bound, and every value is there after a reopen.
+TEST_F(SqliteStore, TheLogStaysBoundedOverManyCommits) {
+    {
+        auto s = open();
+        for (int i = 0; i < 6000; ++i) {
+            s->setInt("lvl", i);
+            s->setString("k" + std::to_string(i % 50), std::to_string(i));
+            s->commit();
+        }
+        EXPECT_LT(fs::file_size(dir / "save.db-wal"), 17u << 20);
+    }
+    auto s = open();
+    EXPECT_EQ(s->getInt("lvl"), 5999);
+    EXPECT_EQ(s->getString("k49"), "5999");
+}
+
 TEST_F(SqliteStore, AKillAfterACommittedFrameLosesNothing) {
     auto child = inChild([&]() -> std::string {
         auto o = SqlitePrefStore::open(dir);
@@ -311,11 +328,6 @@ TEST_F(SqliteStore, AnUnusableSaveIsMovedAsideAndAFreshOneWorks) {
          }},
         {"another program's database",
          [&] { Disk(db()).exec("CREATE TABLE scores (name TEXT, score INTEGER)"); }},
-        {"a save from a newer game",
-         [&] {
-             makeSave(1);
-             Disk(db()).exec("PRAGMA user_version = 7");
-         }},
         {"a save with damaged pages",
          [&] {
              makeSave(300);
@@ -354,6 +366,44 @@ TEST_F(SqliteStore, AnUnusableSaveIsMovedAsideAndAFreshOneWorks) {
         o.store->commit();
         o.store.reset();
         EXPECT_EQ(open()->getInt("lvl"), 4);
+    }
+}
+
+// A save that may well be good, only not openable by this game now, is left exactly as it is.
+TEST_F(SqliteStore, ASaveThatCannotBeOpenedForAReasonOutsideItIsRefusedAndUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"a save from a newer game",
+         [&] {
+             auto s = open();
+             s->setInt("lvl", 3);
+             s->commit();
+             s.reset();
+             Disk(db()).exec("PRAGMA user_version = 7");
+         },
+         "newer version of the game"},
+        {"a save the system will not open", [&] { fs::create_directories(db() / "inside"); },
+         "unable to open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        const bool file = fs::is_regular_file(db());
+        const std::string before = file ? readFile(db()) : "";
+        auto o = SqlitePrefStore::open(dir);
+        EXPECT_FALSE(o.store);
+        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        if (file) {
+            EXPECT_EQ(readFile(db()), before);
+        }
+        EXPECT_TRUE(fs::exists(db()));
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(e.path().filename().string().starts_with("save.db.corrupt-"));
     }
 }
 
