@@ -73,6 +73,10 @@ private:
         if (rules && !tapButton_.empty()) {
             tapDebt_ += cfg_.tapsPerSecond / frameRate();
             for (; tapDebt_ >= 1; tapDebt_ -= 1) app_.engine().scene()->click(tapButton_);
+        } else if (rules && tapThroughHandler_) {
+            // A scene without a tap button is tapped through the handler such a button calls.
+            tapDebt_ += cfg_.tapsPerSecond / frameRate();
+            for (; tapDebt_ >= 1; tapDebt_ -= 1) app_.engine().scene()->invoke(rules->tapHandler);
         }
         double dt = 1.0 / frameRate();
         app_.clock += dt;
@@ -145,11 +149,13 @@ private:
         tapButton_.clear();
         if (rules && lastRules_ && rules != lastRules_ && exitPressedAt_ >= 0 &&
             !lastRules_->exit.milestone.empty())
-            reach(lastRules_->exit.milestone, exitRound_);
+            reach(lastRules_->exit.milestone, exitRound_, exitPressedAt_);
         if (rules) {
             lastRules_ = rules;
             exitPressedAt_ = -1;
-            expectStage(*rules);
+            // The farm after the last rebirth ends the run: nothing of it is awaited.
+            if (rebirths() < cfg_.rebirths || rules->stage != core::Stage::Farm)
+                expectStage(*rules);
         }
         lastScene_ = scene;
         int r = rebirths();
@@ -162,6 +168,7 @@ private:
         pressShown(scene, rules.closeHandlers);
         if (cfg_.ads) pressShown(scene, rules.adHandlers);
         if (tapButton_.empty()) tapButton_ = buttonCalling(scene, rules.tapHandler);
+        tapThroughHandler_ = tapButton_.empty();
         noteMilestones(rules, balance);
         if (now() >= nextSample_) sample(&rules);
         if (exitPressedAt_ >= 0) {
@@ -240,11 +247,11 @@ private:
         run_.milestones.push_back({name, -1});
     }
 
-    void reach(const std::string& name, const std::string& prefix) {
+    void reach(const std::string& name, const std::string& prefix, double at = -1) {
         std::string full = prefix + name;
         expect(full);
         for (Milestone& m : run_.milestones)
-            if (m.name == full && m.time < 0) m.time = now();
+            if (m.name == full && m.time < 0) m.time = at >= 0 ? at : now();
     }
 
     std::string itemMilestone(const StageRules& rules, const stage::Item& item) const {
@@ -391,6 +398,7 @@ private:
     uint64_t frames_ = 0;
     double tapDebt_ = 0, nextDecision_ = 0, nextSample_ = 0, lastSampleTime_ = 0, lastProgress_ = 0;
     std::string tapButton_;
+    bool tapThroughHandler_ = false;
     std::array<double, kCoins> lastCoins_{}, spent_{}, earned_{}, earnedAtSample_{};
     int lastScene_ = -2;
     int seenRebirths_ = 0;

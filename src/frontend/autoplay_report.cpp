@@ -187,7 +187,7 @@ bool writeReport(const std::string& dir, const Run& run, const RunInfo& info, st
     if (!writeFile(dir + "/timeline.csv", timelineCsv(run), error) ||
         !writeFile(dir + "/summary.md", md.str(), error))
         return false;
-    plot::Chart chart{"Egg Farm autoplay: " + info.title, "game time", "amount (log)",
+    plot::Chart chart{"Egg Farm autoplay: " + info.title, "game time", "amounts on a log scale",
                       seriesOf(run, "", false, false), marksOf(run, "", 0x555555)};
     return plot::drawChart(chart, dir + "/progress.png", error);
 }
@@ -231,7 +231,7 @@ bool writeComparison(const std::string& dir, const Run& a, const RunInfo& infoA,
     plot::Chart chart{
         "Egg Farm autoplay: A " + infoA.title + " (solid), B " + infoB.title + " (dashed)",
         "game time",
-        "amount (log)",
+        "amounts on a log scale",
         seriesOf(a, " A", false, true),
         {}};
     for (auto& s : seriesOf(b, " B", true, true)) chart.series.push_back(std::move(s));

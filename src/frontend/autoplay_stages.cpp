@@ -67,10 +67,47 @@ StageRules farmRules() {
     return r;
 }
 
+StageRules moonRules() {
+    StageRules r;
+    r.stage = core::Stage::Moon;
+    r.scene = core::scenes::kMoon;
+    r.name = "moon";
+    r.component = "MoonAutoEgg";
+    r.tapHandler = "MoonAutoEgg.moneyUp";
+    r.closeHandlers = {"MoonAutoEgg.tutkapat"};
+    r.adHandlers = {"TarsaADS.ikixad", "TarsaADS.paraad"};
+    r.currencies = {{"egg", Coin::MoonEgg}, {"pureegg", Coin::PureEgg}};
+    r.producers = {{"egg", "eggmiktar", "otoeggbekle"},
+                   {"egg", "tiklatmiktar", ""},
+                   {"pureegg", "pureeggmiktar", "pureeggbekle"}};
+    // The ship opens the rebirth offer; its button is pressed once it can be.
+    r.exit = {"ship", {}, "MoonAutoEgg.RebirthYes", "space ship"};
+    r.itemNames = {{"chickupgrade", "moon chickens"},
+                   {"crackupgrade", "egg cracking"},
+                   {"tapp", "moon tap"},
+                   {"pureeggs", "pure eggs"},
+                   {"reactor", "reactor"},
+                   {"ship", "space ship"},
+                   {"lightUp", "simple light"},
+                   {"adlightup", "advanced light"},
+                   {"antennaup", "antenna"},
+                   {"serverup", "servers"},
+                   {"fuelUp", "reactor fuel"},
+                   {"antenUp", "space station"},
+                   {"buyEggOne", "moon egg pack 1"},
+                   {"buyEggTwo", "moon egg pack 2"},
+                   {"buyEggThree", "moon egg pack 3"}};
+    r.firstPurchase = {"chickupgrade", "first moon chicken"};
+    r.balance = [](const game::Balances& b) -> const stage::Balance* {
+        return b.moon ? &*b.moon : nullptr;
+    };
+    return r;
+}
+
 }  // namespace
 
 const std::vector<StageRules>& allStages() {
-    static const std::vector<StageRules> stages = {farmRules()};
+    static const std::vector<StageRules> stages = {farmRules(), moonRules()};
     return stages;
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kWidth = 1500, kMinHeight = 820;
-constexpr int kLeft = 80, kTop = 126, kBottomGap = 60, kPanel = 440;
+constexpr int kLeft = 80, kTop = 142, kBottomGap = 60, kPanel = 440;
 constexpr int kLineHeight = 18;
 
 struct Canvas {
@@ -73,11 +73,23 @@ std::string amountTick(int decade) {
     return lead + suffix[group];
 }
 
-struct Axis {
+// Amounts on a log scale.
+struct LogAxis {
     double lo, hi;  // log10 of the ends
     int from, to;   // pixels
     int at(double v) const {
         double f = (std::log10(v) - lo) / (hi - lo);
+        return static_cast<int>(std::lround(from + f * (to - from)));
+    }
+};
+
+// Game time on a square-root scale: the first minutes, where purchases come every few seconds,
+// stay readable beside the hours of the late game.
+struct TimeAxis {
+    double max;
+    int from, to;
+    int at(double t) const {
+        double f = std::sqrt(std::max(0.0, t) / max);
         return static_cast<int>(std::lround(from + f * (to - from)));
     }
 };
@@ -100,7 +112,7 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
     }
     int height = std::max<int>(
         kMinHeight,
-        kTop + 60 + kLineHeight * static_cast<int>(chart.series.size() + chart.marks.size()));
+        kTop + 90 + kLineHeight * static_cast<int>(chart.series.size() + chart.marks.size()));
     SurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormat(0, kWidth, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
@@ -116,12 +128,11 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
         for (const auto& [x, y] : s.points) xMax = std::max(xMax, x), yMax = std::max(yMax, y);
     for (const Mark& m : chart.marks) xMax = std::max(xMax, m.x);
     int right = kWidth - kPanel, bottom = height - kBottomGap;
-    Axis ax{0, std::ceil(std::log10(xMax) * 4) / 4, kLeft, right};
-    Axis ay{0, std::ceil(std::log10(yMax)), bottom, kTop};
+    TimeAxis ax{xMax * 1.02, kLeft, right};
+    LogAxis ay{0, std::ceil(std::log10(yMax)), bottom, kTop};
 
     title.draw(c, chart.title, kLeft, 12, 0x222222);
-    text.draw(c, chart.yLabel, 8, kTop - 22, 0x444444);
-    text.draw(c, chart.xLabel + " (log)", right, bottom + 30, 0x444444, true);
+    text.draw(c, chart.xLabel + " (square-root scale)", right, bottom + 30, 0x444444, true);
     // Grid and ticks
     for (int d = 0; d <= static_cast<int>(ay.hi); ++d) {
         int y = ay.at(std::pow(10.0, d));
@@ -129,24 +140,30 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
         if (d % 3 == 0 || ay.hi <= 8) text.draw(c, amountTick(d), kLeft - 8, y - 8, 0x444444, true);
     }
     const std::pair<double, const char*> xTicks[] = {
-        {1, "1 s"},      {10, "10 s"},     {60, "1 min"},       {600, "10 min"},     {3600, "1 h"},
-        {36000, "10 h"}, {86400, "1 day"}, {864000, "10 days"}, {2592000, "30 days"}};
+        {0, "0"},           {60, "1 min"},        {300, "5 min"},      {900, "15 min"},
+        {1800, "30 min"},   {3600, "1 h"},        {7200, "2 h"},       {10800, "3 h"},
+        {14400, "4 h"},     {21600, "6 h"},       {28800, "8 h"},      {43200, "12 h"},
+        {64800, "18 h"},    {86400, "1 day"},     {172800, "2 days"},  {345600, "4 days"},
+        {604800, "7 days"}, {1209600, "14 days"}, {2592000, "30 days"}};
+    int lastTick = -1000;
     for (const auto& [v, label] : xTicks) {
-        if (std::log10(v) > ax.hi) break;
+        if (v > ax.max) break;
         int x = ax.at(v);
+        if (x - lastTick < 60) continue;
+        lastTick = x;
         c.rect(x, kTop, 1, bottom - kTop, 0xE4E4E4);
         text.draw(c, label, x - text.width(label) / 2, bottom + 6, 0x444444);
     }
     // Milestones: a vertical mark with its number, numbers staggered so that near ones stay
     // legible.
-    int rowEnd[5] = {-100, -100, -100, -100, -100};
+    int rowEnd[6] = {-100, -100, -100, -100, -100, -100};
     for (size_t i = 0; i < chart.marks.size(); ++i) {
         const Mark& m = chart.marks[i];
-        int x = ax.at(std::max(1.0, m.x)), phase = 0;
+        int x = ax.at(m.x), phase = 0;
         c.line(x, kTop, x, bottom, m.rgb == 0x555555 ? 0xBBBBBB : m.rgb, 1, true, phase);
         std::string n = std::to_string(i + 1);
         int w = text.width(n), row = 0;
-        while (row < 4 && rowEnd[row] > x - w / 2 - 2) ++row;
+        while (row < 5 && rowEnd[row] > x - w / 2 - 2) ++row;
         rowEnd[row] = x + w / 2 + 2;
         text.draw(c, n, x - w / 2, kTop - 4 - 16 * (row + 1), m.rgb);
     }
@@ -156,7 +173,7 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
         bool have = false;
         int px = 0, py = 0;
         for (const auto& [x, y] : s.points) {
-            if (x < 1 || y <= 0) {
+            if (y <= 0) {
                 have = false;
                 continue;
             }
@@ -169,6 +186,8 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
     c.rect(kLeft, bottom, right - kLeft, 1, 0x444444);
     // The panel: the series, then the milestones by number.
     int px = right + 24, py = kTop;
+    text.draw(c, chart.yLabel, px, py, 0x444444);
+    py += kLineHeight * 3 / 2;
     for (const Series& s : chart.series) {
         int phase = 0;
         c.line(px, py + 9, px + 28, py + 9, s.rgb, s.width + 1, s.dashed, phase);

@@ -1,6 +1,6 @@
 #pragma once
-// A small line chart on an SDL surface, written as PNG: both axes on a log scale, one line per
-// series, milestones as numbered vertical marks listed beside the chart.
+// A small line chart on an SDL surface, written as PNG: amounts on a log scale over game time, one
+// line per series, milestones as numbered vertical marks listed beside the chart.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -29,7 +29,7 @@ struct Chart {
     std::vector<Mark> marks;
 };
 
-// x is game seconds (drawn as 1 s, 1 min, 1 h, 1 d); false with `error` on failure.
+// x is game seconds; false with `error` on failure.
 bool drawChart(const Chart& chart, const std::string& pngPath, std::string& error);
 
 }  // namespace frontend::plot
