@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kDecideEvery = 0.5;    // game seconds between two looks at the market
 constexpr double kExitPatience = 30;    // game seconds an exit may take to leave its stage
 constexpr double kRetryBlocked = 60;    // a purchase the game refused is tried again after this
-constexpr double kStallSeconds = 3600;  // no income and nothing to buy for this long ends a run
+constexpr double kStallSeconds = 3600;  // no income and nothing bought: the run is stuck
+constexpr double kGiveUpSeconds = 48 * 3600;  // nothing bought at all: the balance is out of reach
 
 int32_t topOf(const stage::Item& item) {
     return std::min<int32_t>(item.top, static_cast<int32_t>(item.rows.size()));
@@ -186,14 +187,18 @@ private:
             buy(rules, balance, *pick, scene);
             lastProgress_ = now();
         } else if (stalled(market)) {
-            run_.ending = "nothing more to buy on the " + rules.name + " and no income";
+            run_.ending = "stuck on the " + rules.name + ": nothing bought for " +
+                          std::to_string(static_cast<long>((now() - lastProgress_) / 60)) +
+                          " game minutes";
         }
     }
 
     bool stalled(const Market& m) const {
+        double idle = now() - lastProgress_;
+        if (idle > kGiveUpSeconds) return true;
         for (const auto& [field, rate] : m.income)
             if (rate > 0) return false;
-        return now() - lastProgress_ > kStallSeconds;
+        return idle > kStallSeconds;
     }
 
     bool blocked(const std::string& handler) const {
@@ -206,15 +211,14 @@ private:
         const stage::Item* item = balance.item(offer.handler);
         const stage::Pack* pack = balance.pack(offer.handler);
         int32_t before = item ? storeLevel(app_.store(), rules.stage, item->level) : 0;
-        double paidBefore = storeValue(app_.store(), rules.stage, offer.cost.front().first);
+        double paidBefore = pack ? storeValue(app_.store(), rules.stage, pack->pays) : 0;
         if (!scene.invoke(rules.component + "." + offer.handler)) {
             blockedUntil_[offer.handler] = kNever;
             return;
         }
         int32_t after = item ? storeLevel(app_.store(), rules.stage, item->level) : 0;
-        bool bought =
-            item ? after == before + 1
-                 : storeValue(app_.store(), rules.stage, offer.cost.front().first) < paidBefore;
+        bool bought = item ? after == before + 1
+                           : pack && storeValue(app_.store(), rules.stage, pack->pays) < paidBefore;
         if (offer.exit) {
             exitPressedAt_ = now();
             exitRound_ = roundPrefix();
