@@ -44,6 +44,9 @@ public:
         while (run_.ending.empty()) step();
         run_.gameSeconds = now();
         run_.wallSeconds = std::chrono::duration<double>(Clock::now() - started_).count();
+        run_.rebirths = rebirths();
+        run_.finalStage = rulesNow() ? rulesNow()->name : "loading";
+        run_.finalMultiplier = app_.store().getInt(core::keys::reb.str());
         sample(rulesNow());
         // Reached milestones by time, then the rest in the order they could come.
         std::stable_sort(run_.milestones.begin(), run_.milestones.end(),

@@ -37,7 +37,9 @@ struct Run {
     std::vector<Milestone> milestones;  // in the order they can be reached
     double gameSeconds = 0, wallSeconds = 0;
     int rebirths = 0;
-    std::string ending;  // why the run stopped
+    std::string finalStage;       // where the game stands at the end
+    int32_t finalMultiplier = 0;  // the store's "reb" at the end
+    std::string ending;           // why the run stopped
     bool complete = false;
 };
 

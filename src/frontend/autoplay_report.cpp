@@ -83,7 +83,9 @@ std::string howItWent(const Run& run) {
         << " of game time in " << number(std::round(run.wallSeconds * 10) / 10)
         << " s of wall time ("
         << number(std::round(run.gameSeconds / std::max(run.wallSeconds, 1e-9)))
-        << " game seconds per wall second), with " << purchases << " purchases.";
+        << " game seconds per wall second), with " << purchases
+        << " purchases; the game ends on the " << run.finalStage
+        << " with the multiplier \"reb\" at " << run.finalMultiplier << ".";
     return out.str();
 }
 

@@ -66,6 +66,8 @@ TEST(Autoplay, PlaysTheFarmToALadderTopAndItsTimelineAgreesWithTheStore) {
     frontend::autoplay::Run run = play(app, config);
     ASSERT_TRUE(anyLadderTop(run)) << run.ending;
     EXPECT_EQ(run.ending, "stopped early");
+    EXPECT_EQ(run.finalStage, "farm");
+    EXPECT_EQ(run.finalMultiplier, 1);
 
     platform::PrefStore& store = app.store();
     EXPECT_EQ(store.getInt(core::keys::tutstart.str()), 1) << "the tutorial was not closed";
