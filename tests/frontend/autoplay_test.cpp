@@ -162,6 +162,37 @@ TEST(Autoplay, StrategiesChooseAsAPlayerWould) {
     }
 }
 
+TEST(Autoplay, TheComparisonSetsMilestonesSideBySide) {
+    auto run = [](double chicken, double launch) {
+        frontend::autoplay::Run r;
+        r.ending = "done";
+        r.gameSeconds = 200;
+        r.wallSeconds = 1;
+        for (double t : {0.0, 100.0, 200.0}) {
+            Row row;
+            row.time = t;
+            row.stage = "farm";
+            row.coins[0] = row.earned[0] = t * 10;
+            r.rows.push_back(row);
+        }
+        r.milestones = {{"first chicken", chicken}, {"launch to the moon", launch}};
+        return r;
+    };
+    TempDir report;
+    std::string error;
+    Config config;
+    ASSERT_TRUE(writeComparison(report.path(), run(11, 7200), {"A", "", &config}, run(21, -1),
+                                {"B", "", &config}, error))
+        << error;
+    std::ifstream in(report.path() + "/compare.md");
+    std::string md((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(md.find("| first chicken | 0:00:11 | 0:00:21 | +0:00:10 |"), std::string::npos) << md;
+    EXPECT_NE(md.find("| launch to the moon | 2:00:00 | not reached |  |"), std::string::npos)
+        << md;
+    for (const char* f : {"/compare.png", "/timeline_a.csv", "/timeline_b.csv"})
+        EXPECT_TRUE(std::filesystem::exists(report.path() + f)) << f;
+}
+
 TEST(Autoplay, BadArgumentsStopBeforeAnyPlay) {
     TempDir report;
     for (const char* args : {"--strategy fastest", "--taps-per-second -1", "--compare onlyone"}) {
