@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 
 #include "core/format.h"
 #include "core/stage_id.h"
@@ -22,10 +21,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kDecideEvery = 0.5;    // game seconds between two looks at the market
-constexpr double kExitPatience = 30;    // game seconds an exit may take to leave its stage
-constexpr double kRetryBlocked = 60;    // a purchase the game refused is tried again after this
-constexpr double kStallSeconds = 3600;  // no income and nothing bought: the run is stuck
+constexpr double kDecideEvery = 0.5;     // game seconds between two looks at the market
+constexpr double kExitPatience = 30;     // game seconds an exit may take to leave its stage
+constexpr double kLoadingPatience = 60;  // game seconds the loading scene may take
+constexpr double kRetryBlocked = 60;     // a purchase the game refused is tried again after this
+constexpr double kStallSeconds = 3600;   // no income and nothing bought: the run is stuck
 constexpr double kGiveUpSeconds = 48 * 3600;  // nothing bought at all: the balance is out of reach
 
 int32_t topOf(const stage::Item& item) {
@@ -74,13 +74,11 @@ private:
 
     void step() {
         const StageRules* rules = rulesNow();
-        if (rules && !tapButton_.empty()) {
-            tapDebt_ += cfg_.tapsPerSecond / frameRate();
-            for (; tapDebt_ >= 1; tapDebt_ -= 1) app_.engine().scene()->click(tapButton_);
-        } else if (rules && tapThroughHandler_) {
+        if (rules && (!tapButton_.empty() || tapThroughHandler_)) {
+            engine::Scene& scene = *app_.engine().scene();
             // A scene without a tap button is tapped through the handler such a button calls.
-            tapDebt_ += cfg_.tapsPerSecond / frameRate();
-            for (; tapDebt_ >= 1; tapDebt_ -= 1) app_.engine().scene()->invoke(rules->tapHandler);
+            for (tapDebt_ += cfg_.tapsPerSecond / frameRate(); tapDebt_ >= 1; tapDebt_ -= 1)
+                tapThroughHandler_ ? scene.invoke(rules->tapHandler) : scene.click(tapButton_);
         }
         double dt = 1.0 / frameRate();
         app_.clock += dt;
@@ -118,7 +116,11 @@ private:
             run_.ending = "stopped early";
             return;
         }
-        if (scene == core::scenes::kLoading) return;
+        if (scene == core::scenes::kLoading) {
+            if (now() - sceneSince_ > kLoadingPatience)
+                run_.ending = "the loading scene did not open a stage";
+            return;
+        }
         if (!rules) {
             run_.ending = "no autoplay rules for scene " + std::to_string(scene);
             return;
@@ -150,7 +152,9 @@ private:
 
     void noteSceneChange(int scene, const StageRules* rules) {
         if (scene == lastScene_) return;
+        sceneSince_ = now();
         tapButton_.clear();
+        tapThroughHandler_ = false;
         if (rules && lastRules_ && rules != lastRules_ && exitPressedAt_ >= 0 &&
             !lastRules_->exit.milestone.empty())
             reach(lastRules_->exit.milestone, exitRound_, exitPressedAt_);
@@ -403,7 +407,8 @@ private:
     double startTime_ = 0;
     int32_t startReb_ = 1;
     uint64_t frames_ = 0;
-    double tapDebt_ = 0, nextDecision_ = 0, nextSample_ = 0, lastSampleTime_ = 0, lastProgress_ = 0;
+    double tapDebt_ = 0, nextDecision_ = 0, nextSample_ = 0, lastSampleTime_ = 0, lastProgress_ = 0,
+           sceneSince_ = 0;
     std::string tapButton_;
     bool tapThroughHandler_ = false;
     std::array<double, kCoins> lastCoins_{}, spent_{}, earned_{}, earnedAtSample_{};
