@@ -195,7 +195,8 @@ int GameWindow::run() {
         app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
         last_ = now;
         device.setBackKeyReleased(false);
-        music_.setPlaying(musicWanted(app_.engine().scene()));
+        const engine::Scene* scene = app_.engine().scene();
+        music_.setPlaying(musicWanted(scene), tuneOfScene(scene ? scene->index() : 0));
         if (device.quitRequested()) break;
         pace();
     }
