@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "core/prefs.h"
 #include "engine/engine.h"
@@ -18,6 +19,9 @@
 #include "frontend/app.h"
 #include "game/registry.h"
 #include "moon/moon_auto_egg.h"
+#include "../frontend/run_binary.h"
+#include "persistence/cloud_variables.h"
+#include "platform/cloud_service.h"
 #include "platform/device.h"
 
 namespace moontest {
@@ -43,6 +47,8 @@ public:
     core::Services services{store, device, settings, false, nullptr, nullptr, nullptr, {}};
     core::Prefs prefs{store};
     std::unique_ptr<engine::Engine> eng;
+    testing_support::TempDir dir;
+    std::unique_ptr<platform::CloudService> cloud;
 
     static constexpr double kFrame = 1.0 / 61;
 
@@ -53,6 +59,43 @@ public:
             scenes, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
         eng->onEndOfFrame = [this] { store.commit(); };
+    }
+    ~MoonFixture() {
+        if (cloud) cloud->shutdown();
+        eng.reset();
+    }
+
+    // A cloud save over a folder of its own, as the game runs it.
+    platform::CloudService& withCloud() {
+        platform::CloudService::Config c;
+        c.cloudDir = dir.path() + "/cloud";
+        c.localPath = dir.path() + "/cloud-local.json";
+        c.utcNow = [this] { return device.utcNowSeconds(); };
+        c.reachable = [this] { return device.reachable(); };
+        c.post = [this](std::function<void()> fn) { eng->post(std::move(fn)); };
+        c.log = [this](const std::string& l) { device.log(l); };
+        cloud = std::make_unique<platform::CloudService>(std::move(c));
+        persistence::CloudVariables::declareAll(*cloud);
+        cloud->openLocalCopy();
+        services.cloud = cloud.get();
+        return *cloud;
+    }
+    // Lets the cloud's file work finish and hands its results to the main thread.
+    void settle() {
+        for (int i = 0; i < 20 && cloud; ++i) {
+            while (cloud->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng->flushEvents();
+            if (!cloud->busy()) return;
+        }
+    }
+    // Runs frames until the scene of that index has started, at most `limit` seconds.
+    bool reach(int index, double limit = 10) {
+        for (double t = 0; t < limit; t += kFrame) {
+            frames(1);
+            settle();
+            if (sceneIndex() == index && eng->scene()->components().front()->started) return true;
+        }
+        return false;
     }
 
     // Enters the moon scene and runs its first frame (start-up and the first refresh).
@@ -83,8 +126,9 @@ public:
     }
     void seconds(double s) { frames(static_cast<int>(std::ceil(s / kFrame - 1e-6))); }
 
-    void press(const std::string& handler) {
-        ASSERT_TRUE(eng->scene()->invoke("MoonAutoEgg." + handler)) << handler;
+    void press(const std::string& handler) { pressOn("MoonAutoEgg", handler); }
+    void pressOn(const std::string& component, const std::string& handler) {
+        ASSERT_TRUE(eng->scene()->invoke(component + "." + handler)) << handler;
     }
     engine::Object& obj(const std::string& name) {
         engine::Object* o = eng->scene()->find(name);
