@@ -1,9 +1,10 @@
 #pragma once
 // The farm scene's controller: every value of the farm game, its start-up, the per-frame refresh,
 // production, the ladders, the shop, the egg shop, the panels, the notices and the tutorial.
-// The class is split across auto_egg_*.cpp files by concern; the ladder and shop rows live in
-// farm_tables.cpp.
+// The class is split across auto_egg_*.cpp files by concern; the ladders, shop items and egg
+// packs are rows of assets/balance/farm.json, bought through the shared purchase routine.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,20 @@
 #include "ads/stage_rewards.h"
 #include "core/prefs.h"
 #include "core/services.h"
+#include "core/stage_id.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "persistence/stage_save.h"
+#include "stage/balance.h"
+#include "stage/fields.h"
+#include "stage/purchases.h"
 
 namespace farm {
 
 using engine::Object;
+class AutoEgg;
+using ObjectField = Object* AutoEgg::*;
 
 // The notice routines; each hides its siblings first, then shows one or two objects for 2 s.
 enum class Notice {
@@ -39,12 +46,13 @@ enum class Notice {
     notEEggShop,
 };
 
-struct Ladder;
-struct ShopItem;
-
 class AutoEgg : public engine::Component, public ads::RewardTarget {
 public:
-    explicit AutoEgg(core::Services& services);
+    AutoEgg(core::Services& services, const stage::Balance& balance);
+
+    // The fields a balance row may name, and what a farm balance file is checked against.
+    static const stage::FieldList<AutoEgg>& fields();
+    static stage::StageSchema schema();
 
     void bind(engine::Binder& b) override;
     void registerHandlers(engine::HandlerTable& t) override;
@@ -143,23 +151,7 @@ public:
     Object* moneyplusButton = nullptr;
 
     // ---- Handlers ----
-    // Ladders and shop
-    void tavukupgrade();
-    void eggupgrade();
-    void tap();
-    void forageup();
-    void hay();
-    void shovel();
-    void broom();
-    void barrel();
-    void eggdec();
-    void goldentree();
-    void fertilizer();
-    void lantern();
-    // Egg shop and the moon launch
-    void buyEggOne();
-    void buyEggTwo();
-    void buyEggThree();
+    // The ladders, shop items and egg packs are the balance's own handlers.
     void reachthemoon();
     // The tap on the farm
     void moneyUp();
@@ -193,6 +185,8 @@ public:
 
     // Starts a notice routine (also for other parts of the farm scene).
     void startNotice(Notice n);
+    void startNotice(const std::string& name);
+    static std::set<std::string, std::less<>> noticeNames();
     // Covers the screen for 3 s, then switches to the loading scene (the moon launch and the
     // cloud recovery use it).
     void startLoadScene();
@@ -211,18 +205,13 @@ public:
 private:
     // Start-up steps
     void foragepriceup();
-    void startShopItems();
-    void writeNextPurchaseDefaults();
+    // A ladder or shop item of the farm's balance, by its handler.
+    const stage::Item& item(std::string_view handler) const;
     // Refresh steps
-    void refreshShopLabels();
     void refreshSliders();
     std::string secondsText(int32_t seconds, const std::string& current) const;
 
-    // Purchases: one routine per kind, reading the rows of farm_tables.cpp.
-    void buyLadder(const Ladder& ladder);
-    void buyShopItem(const ShopItem& item);
-    void applyProps(const ShopItem& item, int32_t rowIndex);
-    void buyEggPack(int pack);
+    void startProduction(const std::string& routine);
 
     // Routines
     engine::Routine runNotice(Notice n);
@@ -247,6 +236,7 @@ private:
 
     core::Services& services_;
     core::Prefs prefs_;
+    stage::Purchases purchases_;
     bool leaving_ = false;  // set by the reset: the store is empty and must stay so
 
     // The saving, clock and cloud steps, bound to the fields above.

@@ -1,36 +1,33 @@
-// AutoEgg's egg shop (golden eggs for eggs), the moon launch's button and the scene-change cover.
+// AutoEgg's moon launch button and the scene-change cover.
 #include "engine/engine.h"
 #include "farm/auto_egg.h"
-#include "farm/farm_tables.h"
+#include "persistence/cloud_variables.h"
 
 namespace farm {
 
 namespace k = core::keys;
 
-void AutoEgg::buyEggOne() {
-    buyEggPack(0);
-}
-void AutoEgg::buyEggTwo() {
-    buyEggPack(1);
-}
-void AutoEgg::buyEggThree() {
-    buyEggPack(2);
-}
-
-void AutoEgg::buyEggPack(int pack) {
-    const EggPack& p = eggPacks()[static_cast<size_t>(pack)];
-    if (goldegg < p.goldenEggs) {
-        startNotice(Notice::notEEggShop);
+// 1e11 eggs (as a float 99,999,997,952) and 100,000 golden eggs leave the farm for the moon for
+// good: the farm's values stay in the store untouched until the next rebirth wipes them.
+void AutoEgg::reachthemoon() {
+    // Once launched the press is spent: the cover runs and the store already says "moon".
+    if (leaving_ || moon == 1) return;
+    if (egg < 1e11f || goldegg < 100000.0f) {
+        startNotice(Notice::notE);
         return;
     }
-    goldegg -= p.goldenEggs;
-    prefs_.setFloat(k::goldegg, goldegg);
-    egg += p.eggs;
+    cloudsave = false;
+    egg -= 1e11f;
     prefs_.setFloat(k::egg, egg);
+    goldegg -= 100000.0f;
+    prefs_.setFloat(k::goldegg, goldegg);
+    moon = 1;
+    prefs_.setInt(k::moon, 1);
+    if (services_.cloud) persistence::CloudVariables::saveMoonLaunch(*services_.cloud);
+    // The moon pays no offline earnings for the time before its first quit.
+    prefs_.setString(k::dateQuit, "");
+    startLoadScene();
 }
-
-// The launch lands with the moon stage; until then the moon row's button does nothing.
-void AutoEgg::reachthemoon() {}
 
 void AutoEgg::startLoadScene() {
     startRoutine(loadscene(), "loadscene");
@@ -39,7 +36,7 @@ void AutoEgg::startLoadScene() {
 engine::Routine AutoEgg::loadscene() {
     black->setActive(true);
     co_await engine::wait(3.0);
-    engine().loadScene(0);
+    engine().loadScene(core::scenes::kLoading);
 }
 
 }  // namespace farm

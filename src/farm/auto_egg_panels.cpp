@@ -3,7 +3,6 @@
 
 #include "engine/engine.h"
 #include "farm/auto_egg.h"
-#include "farm/farm_tables.h"
 
 namespace farm {
 
@@ -20,7 +19,7 @@ struct NoticeSpec {
 
 using A = AutoEgg;
 
-const NoticeSpec& noticeSpec(Notice n) {
+const std::vector<NoticeSpec>& noticeSpecs() {
     static const std::vector<NoticeSpec> specs = {
         {"notE",
          {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::eggsinc, &A::cooldownredu,
@@ -71,7 +70,11 @@ const NoticeSpec& noticeSpec(Notice n) {
          {&A::YMBB}},
         {"notEEggShop", {}, {&A::notEDonusturucu}},
     };
-    return specs[static_cast<size_t>(n)];
+    return specs;
+}
+
+const NoticeSpec& noticeSpec(Notice n) {
+    return noticeSpecs()[static_cast<size_t>(n)];
 }
 
 // Bob's lines by tutorial step: English, Turkish.
@@ -98,6 +101,18 @@ constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(kTutorial));
 
 void AutoEgg::startNotice(Notice n) {
     startRoutine(runNotice(n), noticeSpec(n).name);
+}
+
+void AutoEgg::startNotice(const std::string& name) {
+    const auto& specs = noticeSpecs();
+    for (size_t i = 0; i < specs.size(); ++i)
+        if (name == specs[i].name) return startNotice(static_cast<Notice>(i));
+}
+
+std::set<std::string, std::less<>> AutoEgg::noticeNames() {
+    std::set<std::string, std::less<>> out;
+    for (const NoticeSpec& n : noticeSpecs()) out.insert(n.name);
+    return out;
 }
 
 engine::Routine AutoEgg::runNotice(Notice n) {
@@ -224,7 +239,7 @@ void AutoEgg::yes() {
     goldegg = 0;
     prefs_.deleteAll();
     leaving_ = true;
-    engine().loadScene(0);
+    engine().loadScene(core::scenes::kLoading);
 }
 
 // ---- Suit chicken, links, developer grant ----

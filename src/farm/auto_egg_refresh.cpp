@@ -2,7 +2,6 @@
 // and rate is redrawn from it each frame, whoever wrote it.
 #include "core/format.h"
 #include "farm/auto_egg.h"
-#include "farm/farm_tables.h"
 
 namespace farm {
 
@@ -12,7 +11,7 @@ void AutoEgg::update() {
     if (leaving_) return;
     // 1.
     dil = prefs_.getInt(k::dil);
-    refreshShopLabels();
+    purchases_.refreshShop();
     // 2.
     taptoplam = prefs_.getFloat(k::taptoplam);
     foragelvl = prefs_.getInt(k::forlvl);
@@ -75,15 +74,6 @@ void AutoEgg::update() {
     if (services_.device.platform() == platform::RuntimePlatform::Android &&
         services_.device.backKeyReleased())
         services_.device.quitApp();
-}
-
-void AutoEgg::refreshShopLabels() {
-    for (const ShopItem& item : shopItems()) {
-        this->*item.level = prefs_.getInt(item.levelKey);
-        (this->*item.levelLabel)->text = std::to_string(this->*item.level);
-        this->*item.price = prefs_.getString(item.priceKey);
-        (this->*item.priceLabel)->text = this->*item.price;
-    }
 }
 
 void AutoEgg::refreshSliders() {

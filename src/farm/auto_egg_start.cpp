@@ -4,7 +4,6 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "farm/auto_egg.h"
-#include "farm/farm_tables.h"
 
 namespace farm {
 
@@ -140,21 +139,6 @@ struct HandlerRef {
 };
 
 const HandlerRef kHandlers[] = {
-    {"tavukupgrade", &AutoEgg::tavukupgrade},
-    {"eggupgrade", &AutoEgg::eggupgrade},
-    {"tap", &AutoEgg::tap},
-    {"forageup", &AutoEgg::forageup},
-    {"hay", &AutoEgg::hay},
-    {"shovel", &AutoEgg::shovel},
-    {"broom", &AutoEgg::broom},
-    {"barrel", &AutoEgg::barrel},
-    {"eggdec", &AutoEgg::eggdec},
-    {"goldentree", &AutoEgg::goldentree},
-    {"fertilizer", &AutoEgg::fertilizer},
-    {"lantern", &AutoEgg::lantern},
-    {"buyEggOne", &AutoEgg::buyEggOne},
-    {"buyEggTwo", &AutoEgg::buyEggTwo},
-    {"buyEggThree", &AutoEgg::buyEggThree},
     {"reachthemoon", &AutoEgg::reachthemoon},
     {"moneyUp", &AutoEgg::moneyUp},
     {"upgradeAc", &AutoEgg::upgradeAc},
@@ -185,7 +169,18 @@ const HandlerRef kHandlers[] = {
 
 }  // namespace
 
-AutoEgg::AutoEgg(core::Services& services) : services_(services), prefs_(services.store) {}
+AutoEgg::AutoEgg(core::Services& services, const stage::Balance& balance)
+    : services_(services), prefs_(services.store), purchases_(balance, core::Stage::Farm, services.store) {}
+
+stage::StageSchema AutoEgg::schema() {
+    stage::StageSchema s;
+    for (const auto& [name, type] : fields().types())
+        s.fields[std::string(name)] = {type, core::savedField(core::Stage::Farm, name) != nullptr};
+    s.notices = noticeNames();
+    s.routines = {"EggBekle", "GoldEggBeklee"};
+    for (const auto& r : kRefs) s.objects.insert(r.name);
+    return s;
+}
 
 void AutoEgg::bind(engine::Binder& b) {
     for (const auto& r : kRefs)
@@ -196,17 +191,22 @@ void AutoEgg::bind(engine::Binder& b) {
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
     rewards.bind(b, *this);
     save_.bind(b, *this);
+    purchases_.bind(fields().bind(*this),
+                    {[this](const std::string& n) { startNotice(n); },
+                     [this](const std::string& r) { startProduction(r); }},
+                    b);
 }
 
 void AutoEgg::registerHandlers(engine::HandlerTable& t) {
     for (const auto& h : kHandlers) t.add(type, h.name, [this, fn = h.fn] { (this->*fn)(); });
     save_.registerHandlers(t, type);
+    purchases_.registerHandlers(t, type);
 }
 
 void AutoEgg::start() {
     // 1. Frame settings
     engine().setVSyncCount(0);
-    engine().setTargetFrameRate(61);
+    engine().setTargetFrameRate(core::kTargetFrameRate);
     // 2. Network clock
     InitializeTime();
     // 3. Multiplier
@@ -220,7 +220,7 @@ void AutoEgg::start() {
     startBaglantiDongusu();
     // 5. A game that has left for the moon goes on through the loading scene after this frame.
     moon = prefs_.getInt(k::moon);
-    if (moon == 1) engine().loadScene(0);
+    if (moon == 1) engine().loadScene(core::scenes::kLoading);
     // 6. Auto-save switch
     saver = prefs_.getInt(k::saver);
     cloudsave = saver == 1;
@@ -243,7 +243,7 @@ void AutoEgg::start() {
     }
     // 10-11. Forage price and the shop
     foragepriceup();
-    startShopItems();
+    purchases_.startShop();
     // 12. Tap yield reset on a farm without any tap upgrade; golden production; ladder prices
     taptoplam = prefs_.getFloat(k::taptoplam);
     goldeggmiktar = prefs_.getFloat(k::goldmiktar);
@@ -255,22 +255,15 @@ void AutoEgg::start() {
     if (taplvl < 1 && shovellvl < 1 && broomlvl < 1 && eggdeclvl < 1) {
         taptoplam = 1;
         prefs_.setFloat(k::taptoplam, 1.0f);
-        tappricestring = "800";
-        prefs_.setString(k::tap, tappricestring);
+        purchases_.writeDefaultPrice(item("tap"));
     }
     if (foragelvl > 0) {
         altinpanel->setActive(true);
         yemprop->setActive(true);
         GoldOtoEgg = true;
     }
-    if (tavuklvl < 1) {
-        priceint = "50";
-        prefs_.setString(k::price, priceint);
-    }
-    if (egglvl < 1) {
-        priceegg = "3K";
-        prefs_.setString(k::priceegg, priceegg);
-    }
+    if (tavuklvl < 1) purchases_.writeDefaultPrice(item("tavukupgrade"));
+    if (egglvl < 1) purchases_.writeDefaultPrice(item("eggupgrade"));
     // 13.
     taptoplam = prefs_.getFloat(k::taptoplam);
     tappricestring = prefs_.getString(k::tap);
@@ -294,7 +287,7 @@ void AutoEgg::start() {
         startRoutine(EggBekle(), "EggBekle");
     }
     // 17-18.
-    writeNextPurchaseDefaults();
+    purchases_.writeNextPurchaseDefaults();
     offlineEarn();
 
     moneyplusButton->setActive(services_.dev);
@@ -302,56 +295,23 @@ void AutoEgg::start() {
 
 void AutoEgg::foragepriceup() {
     foragelvl = prefs_.getInt(k::forlvl);
-    const auto& rows = forageLadder().rows;
+    const stage::Item& forage = item("forageup");
     if (foragelvl <= 0) {
-        priceforagestring = "1B";
-    } else if (foragelvl <= static_cast<int32_t>(rows.size())) {
-        priceforagestring = rows[foragelvl - 1].price;
-    } else {
-        return;  // above the top the stored price stays
+        purchases_.writeDefaultPrice(forage);
+    } else if (foragelvl <= static_cast<int32_t>(forage.rows.size())) {
+        priceforagestring = forage.rows[foragelvl - 1].price;
+        prefs_.setString(k::pricefor, priceforagestring);
     }
-    prefs_.setString(k::pricefor, priceforagestring);
+    // Above the top the stored price stays.
 }
 
-void AutoEgg::startShopItems() {
-    for (const ShopItem& item : shopItems()) {
-        int32_t& level = this->*item.level;
-        std::string& priceText = this->*item.price;
-        level = prefs_.getInt(item.levelKey);
-        (this->*item.levelLabel)->text = std::to_string(level);
-        priceText = prefs_.getString(item.priceKey);
-        (this->*item.priceLabel)->text = priceText;
-        if (level == 0)
-            for (ObjectField prop : item.hiddenAtLevelZero)
-                if (prop) (this->*prop)->setActive(false);
-        if (level < 1) {
-            priceText = item.defaultPrice;
-            prefs_.setString(item.priceKey, priceText);
-            continue;
-        }
-        // The props of a reached level are those its purchases showed; levels past the top
-        // show nothing.
-        if (level > static_cast<int32_t>(item.rows.size())) continue;
-        for (int32_t row = 0; row < level; ++row) applyProps(item, row);
-        if (item.rewritesPriceAtStart) {
-            priceText = item.rows[level - 1].price;
-            prefs_.setString(item.priceKey, priceText);
-        }
-    }
+const stage::Item& AutoEgg::item(std::string_view handler) const {
+    return *purchases_.balance().item(handler);
 }
 
-void AutoEgg::writeNextPurchaseDefaults() {
-    auto write = [this](int32_t level, const std::array<TextSlot, 2>& slots,
-                        const std::array<const char*, 2>& defaults) {
-        if (level != 0) return;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (!slots[i].field) continue;
-            this->*slots[i].field = defaults[i];
-            prefs_.setString(slots[i].key, defaults[i]);
-        }
-    };
-    for (const Ladder& l : ladders()) write(this->*l.level, l.next, l.nextDefaults);
-    for (const ShopItem& s : shopItems()) write(this->*s.level, s.next, s.nextDefaults);
+void AutoEgg::startProduction(const std::string& routine) {
+    if (routine == "EggBekle") startRoutine(EggBekle(), "EggBekle");
+    if (routine == "GoldEggBeklee") startRoutine(GoldEggBeklee(), "GoldEggBeklee");
 }
 
 void AutoEgg::onApplicationPause(bool paused) {

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "ads/tarsa_ads.h"
+#include "core/stage_id.h"
+#include "game/balances.h"
 #include "game/registry.h"
 #include "persistence/cloud_dump.h"
 #include "persistence/cloud_variables.h"
@@ -29,9 +31,9 @@ std::string findAssetsDir(const char* argv0) {
 }
 
 std::map<int, std::string> sceneFiles(const std::string& assetsDir) {
-    return {{0, assetsDir + "/scenes/loading.json"},
-            {1, assetsDir + "/scenes/farm.json"},
-            {2, assetsDir + "/scenes/moon.json"}};
+    return {{core::scenes::kLoading, assetsDir + "/scenes/loading.json"},
+            {core::scenes::kFarm, assetsDir + "/scenes/farm.json"},
+            {core::scenes::kMoon, assetsDir + "/scenes/moon.json"}};
 }
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -57,6 +59,9 @@ bool App::boot() {
     if (settings_.dataDir.empty()) settings_.dataDir = platform::defaultDataDir();
     if (options_.cloudDir) settings_.cloudDir = *options_.cloudDir;
     if (settings_.cloudDir.empty()) settings_.cloudDir = settings_.dataDir + "/cloud";
+    if (options_.balanceDir) settings_.balanceDir = *options_.balanceDir;
+    if (settings_.balanceDir.empty()) settings_.balanceDir = options_.assetsDir + "/balance";
+    if (!loadBalances()) return false;
     if (options_.timeServer) {
         const std::string& hp = *options_.timeServer;
         auto colon = hp.rfind(':');
@@ -89,16 +94,28 @@ bool App::boot() {
         new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
     services_->dev = options_.dev;
     engine_ = std::make_unique<engine::Engine>(
-        sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
+        sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_, *balances_),
         [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] { store_->commit(); };
     startAds();
     startClockAndCloud();
-    if (!engine_->enterScene(0)) {
+    if (!engine_->enterScene(core::scenes::kLoading)) {
         error_ = "the loading scene does not start:";
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
         return false;
     }
+    return true;
+}
+
+// A bad balance file stops the start: a game priced by half a table would mislead its designer.
+bool App::loadBalances() {
+    game::BalancesLoad load = game::loadBalances(settings_.balanceDir);
+    if (!load.balances) {
+        error_ = "the balance in " + settings_.balanceDir + " does not load:";
+        for (const auto& e : load.errors) error_ += "\n  " + e;
+        return false;
+    }
+    balances_ = std::make_unique<game::Balances>(std::move(*load.balances));
     return true;
 }
 

@@ -19,6 +19,10 @@ namespace platform {
 class CloudService;
 }
 
+namespace game {
+struct Balances;
+}
+
 namespace frontend {
 
 struct Options {
@@ -27,6 +31,7 @@ struct Options {
     std::optional<std::string> cloudDir;
     std::optional<double> utc;              // seconds since 1970, from --utc
     std::optional<std::string> timeServer;  // HOST:PORT
+    std::optional<std::string> balanceDir;  // --balance: another set of balance files
     bool headless = false;
     bool dev = false;
     std::string assetsDir;
@@ -58,6 +63,7 @@ public:
     double clock = 0;
 
 private:
+    bool loadBalances();
     void startAds();
     void startClockAndCloud();
 
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<platform::BasicDevice> device_;
     std::unique_ptr<platform::PrefStore> store_;
     std::unique_ptr<core::Services> services_;
+    std::unique_ptr<game::Balances> balances_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::AdSdk> ads_;
     std::unique_ptr<persistence::TimeCal> timeCal_;

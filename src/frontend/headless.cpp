@@ -1,5 +1,8 @@
 #include "frontend/headless.h"
 
+#include "core/format.h"
+#include "core/stage_id.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kFrameRate = 61;
 
 struct ScriptError {
     std::string message;
@@ -40,12 +42,12 @@ long parseInt(const std::string& s, const char* what) {
 
 json floatJson(float f) {
     if (!std::isfinite(f)) return std::isnan(f) ? "NaN" : (f > 0 ? "Infinity" : "-Infinity");
-    return std::stod(floatText(f));
+    return std::stod(core::floatText(f));
 }
 
 double frameDelta(App& app) {
     int fps = app.engine().targetFrameRate();
-    return 1.0 / (fps > 0 ? fps : kFrameRate);
+    return 1.0 / (fps > 0 ? fps : core::kTargetFrameRate);
 }
 
 void runFrames(App& app, long n) {
@@ -69,15 +71,6 @@ void settle(App& app) {
 }
 
 }  // namespace
-
-std::string floatText(float f) {
-    char buf[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-        if (std::strtof(buf, nullptr) == f) break;
-    }
-    return buf;
-}
 
 std::string dumpState(App& app) {
     engine::Engine& eng = app.engine();

@@ -12,7 +12,4 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
 // The state dump of the headless driver (one JSON line).
 std::string dumpState(App& app);
 
-// The shortest decimal text that reads back to the same 32-bit float.
-std::string floatText(float f);
-
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "core/stage_id.h"
 #include "frontend/app.h"
 #include "frontend/headless.h"
 #include "frontend/render.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
     cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
+    cli.add_option("--balance", opt.balanceDir,
+                   "Folder of balance files (farm.json, moon.json) to play instead of the shipped");
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
 
@@ -84,8 +87,8 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && script.empty()) {
         std::string error;
         for (int i = 0; i < screenshotFrames; ++i) {
-            app.clock += 1.0 / 61;
-            app.frame(1.0 / 61);
+            app.clock += 1.0 / core::kTargetFrameRate;
+            app.frame(1.0 / core::kTargetFrameRate);
         }
         if (!frontend::renderToPng(app.engine(), opt.assetsDir, screenshot, error)) {
             std::cerr << "eggfarm: " << error << "\n";

@@ -1,6 +1,7 @@
 #include "game/registry.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "ads/tarsa_ads.h"
 #include "farm/auto_egg.h"
@@ -8,6 +9,8 @@
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
+#include "i18n/moon_dil.h"
+#include "moon/moon_auto_egg.h"
 #include "persistence/cloud_variables.h"
 #include "presentation/animators.h"
 #include "presentation/camera_size.h"
@@ -17,8 +20,21 @@
 
 namespace game {
 
-engine::ComponentFactory makeComponentFactory(core::Services& services) {
-    return [&services](const std::string& type,
+const Balances& shippedBalances(const std::string& assetsDir) {
+    static const Balances balances = [&] {
+        BalancesLoad load = loadBalances(assetsDir + "/balance");
+        if (!load.balances) {
+            std::string all = "the shipped balance does not load:";
+            for (const auto& e : load.errors) all += "\n  " + e;
+            throw std::runtime_error(all);
+        }
+        return std::move(*load.balances);
+    }();
+    return balances;
+}
+
+engine::ComponentFactory makeComponentFactory(core::Services& services, const Balances& balances) {
+    return [&services, &balances](const std::string& type,
                        const nlohmann::json& config) -> std::unique_ptr<engine::Component> {
         (void)config;
         if (type == "LoadingScreen") return std::make_unique<presentation::LoadingScreen>(services);
@@ -39,9 +55,17 @@ engine::ComponentFactory makeComponentFactory(core::Services& services) {
         if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
         if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
         if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
-        if (type == "AutoEgg") return std::make_unique<farm::AutoEgg>(services);
+        if (type == "AutoEgg") return std::make_unique<farm::AutoEgg>(services, balances.farm);
         if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
+        if (type == "MoonAutoEgg")
+            return std::make_unique<moon::MoonAutoEgg>(services, balances.moon);
+        if (type == "moonDil")
+            return std::make_unique<i18n::moonDil>(services, [&services] {
+                return persistence::CloudVariables::lastSaveTime(services.cloud);
+            });
+        // The moon's falling eggs behave as the farm's.
+        if (type == "MoonEggSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         // Further component types are added above this line, one line each.
         return nullptr;
     };

@@ -1,5 +1,7 @@
 #include "persistence/cloud_save_flow.h"
 
+#include "core/format.h"
+
 #include <charconv>
 
 #include "engine/engine.h"
@@ -12,13 +14,6 @@ using platform::CloudType;
 namespace k = core::keys;
 
 constexpr const char* kNoInternet = "Error. Check internet connection!";
-
-// The shortest text that reads back to the same float.
-std::string floatText(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
 
 bool typeMatches(const FieldRef& f, CloudType t) {
     switch (t) {
@@ -240,7 +235,7 @@ void CloudSaveFlow::Save() {
     CloudVariables::stampSaveTime(*cloud_, services_.device.utcNowSeconds());
     cloud_->save();
     log("Kaydedildi");
-    log(floatText(cloud_->getFloat((farm ? cloudvars::egg : cloudvars::eggm).key())));
+    log(core::floatText(cloud_->getFloat((farm ? cloudvars::egg : cloudvars::eggm).key())));
 }
 
 void CloudSaveFlow::leaderboardSubmit() {

@@ -85,7 +85,7 @@ const char* const kKnown[] = {
     "ins_ads_cooldown",   "ad_load_seconds",  "ad_fill_rate",
     "ad_length_seconds",  "achievement_ids",  "leaderboard_id",
     "chat_invite_url",    "membership_url",   "data_dir",
-    "cloud_dir",
+    "cloud_dir",          "balance_dir",
 };
 
 }  // namespace
@@ -125,6 +125,7 @@ SettingsResult parseSettings(const std::string& text) {
     in.httpsLink("membership_url", s.membershipUrl);
     in.text("data_dir", s.dataDir);
     in.text("cloud_dir", s.cloudDir);
+    in.text("balance_dir", s.balanceDir);
     return r;
 }
 

@@ -34,6 +34,7 @@ struct Settings {
 
     std::string dataDir;   // empty: the user's data directory
     std::string cloudDir;  // empty: a folder under the data directory
+    std::string balanceDir;  // empty: the balance files shipped with the game
 };
 
 struct SettingsResult {

@@ -1,5 +1,7 @@
 #include "presentation/loading_screen.h"
 
+#include "core/stage_id.h"
+
 #include <algorithm>
 
 #include "core/keys.h"
@@ -16,7 +18,7 @@ void LoadingScreen::registerHandlers(engine::HandlerTable& t) {
 
 void LoadingScreen::start() {
     moon = services_.prefs().getInt(core::keys::moon);
-    LoadLevel(moon == 1 ? 2 : 1);
+    LoadLevel(moon == 1 ? core::scenes::kMoon : core::scenes::kFarm);
 }
 
 void LoadingScreen::LoadLevel(int sceneIndex) {

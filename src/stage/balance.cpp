@@ -77,8 +77,8 @@ public:
         auto it = schema_.fields.find(name);
         if (it == schema_.fields.end()) return fail(key, "no field '" + name + "' in this stage");
         if (it->second.type != type)
-            return fail(key, "field '" + name + "' is a " + fieldTypeName(it->second.type) +
-                                 ", not a " + fieldTypeName(type));
+            return fail(key, "field '" + name + "' is " + fieldTypeName(it->second.type) +
+                                 ", not " + fieldTypeName(type));
         if (saved && !it->second.saved) fail(key, "field '" + name + "' is not saved");
     }
     std::string notice(const char* key, bool required = true) {
@@ -237,6 +237,7 @@ Item readItem(const json& j, const std::string& where, const StageSchema& schema
     item.handler = r.text("handler");
     Reader named(j, where + (item.handler.empty() ? "" : " " + item.handler), schema, errors);
     Reader& n = named;
+    n.get("handler", false);
     item.level = n.field("level", FieldType::Int, true);
     item.levelLabel = n.object("levelLabel", false);
     item.writesLevelLabel = n.flag("writesLevelLabel", false);

@@ -5,13 +5,13 @@ namespace stage {
 const char* fieldTypeName(FieldType t) {
     switch (t) {
         case FieldType::Float:
-            return "float";
+            return "an amount";
         case FieldType::Int:
-            return "int";
+            return "a whole number";
         case FieldType::String:
-            return "string";
+            return "a text";
         case FieldType::Bool:
-            return "bool";
+            return "a flag";
     }
     return "?";
 }

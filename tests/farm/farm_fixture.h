@@ -34,7 +34,7 @@ public:
     // Builds the engine; the farm starts with the first frame after enter().
     FarmFixture() {
         eng = std::make_unique<engine::Engine>(frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
-                                               game::makeComponentFactory(services),
+                                               game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
                                                [this](const std::string& l) { device.log(l); });
     }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/format.h"
+
 #include <cstring>
 
 #include "run_binary.h"
@@ -78,10 +80,10 @@ TEST(Headless, SetKeysSurviveARestartAndQuitExitsCleanly) {
 
 TEST(Headless, FloatsArePrintedSoTheyReadBackExactly) {
     for (float f : {0.1f, 1.0f / 3.0f, 62802488.0f, 1e-7f, 3.4e38f, -0.5f, 16777217.0f}) {
-        std::string t = frontend::floatText(f);
+        std::string t = core::floatText(f);
         EXPECT_EQ(std::strtof(t.c_str(), nullptr), f) << t;
     }
-    EXPECT_EQ(frontend::floatText(0.1f), "0.1");
+    EXPECT_EQ(core::floatText(0.1f), "0.1");
 }
 
 }  // namespace
