@@ -278,6 +278,42 @@ def _prop_icon(draw, w, h):
     return icon
 
 
+def icon_light(a: Art) -> None:
+    """A lamp globe shining on the top of its post."""
+    import math
+
+    a.add(a.circle(48, 38, 30, LAMP, line=0, opacity=0.4))
+    for k in range(7):
+        ang = math.radians(200 + k * 23.3)
+        x1, y1 = 48 + 26 * math.cos(ang), 38 + 26 * math.sin(ang)
+        x2, y2 = 48 + 38 * math.cos(ang), 38 + 38 * math.sin(ang)
+        a.add(a.line(x1, y1, x2, y2, line=0.9, color=GOLD_DARK))
+    a.add(a.rect(42, 58, 12, 32, STEEL))
+    a.add(a.rect(32, 54, 32, 8, STEEL_DARK, rx=3))
+    a.add(a.circle(48, 38, 18, LAMP))
+    a.add(a.path("M39,32 C41,26 47,24 51,26", line=0.7, color=WHITE))
+
+
+def icon_adlight(a: Art) -> None:
+    """The floodlight's bank of four lamps on the top of its tower."""
+    a.add(a.path("M48,56 L14,92 L82,92 Z", LAMP, line=0, opacity=0.45))
+    a.add(a.poly([(40, 92), (56, 92), (52, 54), (44, 54)], STEEL))
+    a.add(a.rect(10, 14, 76, 42, SUIT, rx=6))
+    for i, x in enumerate((16, 34, 52, 70)):
+        a.add(a.rect(x - 0.5, 21, 12, 28, LAMP if i % 3 else WHITE, line=0.7, rx=3))
+
+
+def icon_antenna(a: Art) -> None:
+    """The dish, big, with its feed and signal."""
+    a.add(a.poly([(40, 90), (56, 90), (52, 56), (44, 56)], STEEL))
+    a.add(a.path("M8,30 C12,64 60,74 84,44 Z", WHITE))
+    a.add(a.path("M20,42 C30,56 56,60 74,48", line=0.6, color=STEEL_DARK))
+    a.add(a.path("M46,58 L58,20", line=1.0))
+    a.add(a.circle(58, 18, 6, RED, line=0.8))
+    for r in (12, 22):
+        a.add(a.path(f"M{58 + r * 0.7},{18 - r * 0.7} A{r},{r} 0 0 1 {58 + r},{18}", line=0.8, color=CYAN_DARK))
+
+
 def icon_ship(a: Art) -> None:
     import backdrops
 
@@ -316,9 +352,9 @@ ICONS = {
     "pureegg": icon_pure_egg,
     "reactor": _prop_icon(reactor, 130, 120),
     "ship": icon_ship,
-    "light": _prop_icon(light1, 40, 120),
-    "adlight": _prop_icon(adlight1, 70, 160),
-    "antenna": _prop_icon(antenna1, 60, 100),
+    "light": icon_light,
+    "adlight": icon_adlight,
+    "antenna": icon_antenna,
     "server": _prop_icon(server1, 56, 90),
     "fuel": _prop_icon(fuel1, 64, 96),
     "station": _prop_icon(station, 200, 100),
