@@ -21,6 +21,7 @@
 #include "moon/moon_auto_egg.h"
 #include "../frontend/run_binary.h"
 #include "persistence/cloud_variables.h"
+#include "persistence/time_cal.h"
 #include "platform/cloud_service.h"
 #include "platform/device.h"
 
@@ -49,6 +50,7 @@ public:
     std::unique_ptr<engine::Engine> eng;
     testing_support::TempDir dir;
     std::unique_ptr<platform::CloudService> cloud;
+    std::unique_ptr<persistence::TimeCal> clock;
 
     static constexpr double kFrame = 1.0 / 61;
 
@@ -79,6 +81,13 @@ public:
         cloud->openLocalCopy();
         services.cloud = cloud.get();
         return *cloud;
+    }
+    // The network clock, read from the device's fixed UTC time (no server is asked).
+    persistence::TimeCal& withClock(persistence::UtcTime now) {
+        device.setFixedUtc(static_cast<double>(now.ms) / 1000.0);
+        clock = std::make_unique<persistence::TimeCal>(device, settings);
+        services.clock = clock.get();
+        return *clock;
     }
     // Lets the cloud's file work finish and hands its results to the main thread.
     void settle() {
