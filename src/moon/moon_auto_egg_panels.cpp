@@ -21,7 +21,7 @@ struct MoonAutoEgg::NoticeSpec {
 namespace {
 
 const std::vector<ObjectField> kUpgradeNotices = {
-    &M::notEnough, &M::eggin,          &M::cooldown,         &M::tapperin,
+    &M::notEnough,  &M::eggin,          &M::cooldown,         &M::tapperin,
     &M::pureeggsin, &M::PureEggInPanel, &M::PureEggCoolPanel,
 };
 const std::vector<ObjectField> kShopNotices = {

@@ -19,7 +19,9 @@ engine::Routine MoonAutoEgg::Shipp() {
 
 void MoonAutoEgg::RebirthPanelAc() {
     rebirthPanel->setActive(true);
-    startRoutine(prestijButtonBekle(), "prestijButtonBekle");
+    // A reopening within the hold starts the hold afresh; the earlier one must not end it.
+    if (prestijHold_) stopRoutine(prestijHold_);
+    prestijHold_ = startRoutine(prestijButtonBekle(), "prestijButtonBekle");
     settingsPanelKapat();
     upanelKapat();
     staticPanelKapat();

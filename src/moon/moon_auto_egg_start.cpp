@@ -25,8 +25,10 @@ struct ObjectRef {
 };
 
 // Every object is named after the field that refers to it.
-#define MOON_REF(field, kind) \
-    ObjectRef { #field, &MoonAutoEgg::field, kind }
+#define MOON_REF(field, kind)             \
+    ObjectRef {                           \
+#field, &MoonAutoEgg::field, kind \
+    }
 constexpr std::optional<Kind> kAny = std::nullopt;
 constexpr std::optional<Kind> kLabel = Kind::Label;
 constexpr std::optional<Kind> kButton = Kind::Button;

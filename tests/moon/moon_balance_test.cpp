@@ -18,8 +18,7 @@ json shippedMoon() {
 }
 
 TEST(MoonBalance, ShippedMoonLoadsWithEveryTopAtMax) {
-    auto load =
-        stage::parseBalance("moon.json", shippedMoon().dump(), moon::MoonAutoEgg::schema());
+    auto load = stage::parseBalance("moon.json", shippedMoon().dump(), moon::MoonAutoEgg::schema());
     ASSERT_TRUE(load.balance) << (load.errors.empty() ? "" : load.errors.front());
     const stage::Balance& b = *load.balance;
     ASSERT_EQ(b.ladders.size(), 4u);
@@ -38,12 +37,13 @@ TEST(MoonBalance, AFileNamingTheFarmsFieldsIsRefusedByName) {
     json doc = shippedMoon();
     doc["shop"][2]["rows"][0]["adds"] = {{"taptoplam", 60}};
     doc["ladders"][0]["rows"][0]["notice"] = "eggcool";
-    auto errors =
-        stage::parseBalance("moon.json", doc.dump(), moon::MoonAutoEgg::schema()).errors;
+    auto errors = stage::parseBalance("moon.json", doc.dump(), moon::MoonAutoEgg::schema()).errors;
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0],
-              "moon.json: ladders[0] chickupgrade, row 0, notice: no notice 'eggcool' in this stage");
-    EXPECT_EQ(errors[1], "moon.json: shop[2] lightUp, row 0, adds: no field 'taptoplam' in this stage");
+    EXPECT_EQ(
+        errors[0],
+        "moon.json: ladders[0] chickupgrade, row 0, notice: no notice 'eggcool' in this stage");
+    EXPECT_EQ(errors[1],
+              "moon.json: shop[2] lightUp, row 0, adds: no field 'taptoplam' in this stage");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "../frontend/run_binary.h"
 #include "core/prefs.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -19,7 +20,6 @@
 #include "frontend/app.h"
 #include "game/registry.h"
 #include "moon/moon_auto_egg.h"
-#include "../frontend/run_binary.h"
 #include "persistence/cloud_variables.h"
 #include "persistence/time_cal.h"
 #include "platform/cloud_service.h"
@@ -58,7 +58,8 @@ public:
         auto scenes = frontend::sceneFiles(EGGFARM_SOURCE_ASSETS);
         scenes[core::scenes::kMoon] = EGGFARM_TEST_MOON_SCENE;
         eng = std::make_unique<engine::Engine>(
-            scenes, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+            scenes,
+            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
         eng->onEndOfFrame = [this] { store.commit(); };
     }

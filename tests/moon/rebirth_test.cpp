@@ -60,12 +60,17 @@ TEST(MoonShip, TheShipOpensTheOfferAfterFourSecondsWithTheConfirmHeldForTwo) {
     EXPECT_TRUE(f.active("rebirthPanel"));
     f.seconds(0.6);
     EXPECT_TRUE(f.obj("prestijButton").interactable);
-    // Declined and reopened: held again.
+    // Declined and reopened: held again, also when reopened within the first hold.
     f.press("RebirthPanelKapat");
     EXPECT_FALSE(f.active("rebirthPanel"));
     f.press("RebirthPanelAc");
     EXPECT_FALSE(f.obj("prestijButton").interactable);
-    f.seconds(2.1);
+    f.seconds(1.5);
+    f.press("RebirthPanelKapat");
+    f.press("RebirthPanelAc");
+    f.seconds(1.0);
+    EXPECT_FALSE(f.obj("prestijButton").interactable);
+    f.seconds(1.1);
     EXPECT_TRUE(f.obj("prestijButton").interactable);
 }
 

@@ -17,10 +17,10 @@ TEST(MoonStartup, AFreshMoonHasEveryDefaultAndNoPayoutRunning) {
     EXPECT_EQ(m.pureegg, 0.0f);
     EXPECT_EQ(f.prefs.getFloat(k::tiklatmiktar), 1.0f);
     const std::pair<core::Key, const char*> prices[] = {
-        {k::chickprice, "100"},  {k::crackprice, "1K"},    {k::tappprice, "1.5K"},
-        {k::pureeggprice, "2B"}, {k::reactorprice, "10K"}, {k::lightprice, "5K"},
+        {k::chickprice, "100"},    {k::crackprice, "1K"},    {k::tappprice, "1.5K"},
+        {k::pureeggprice, "2B"},   {k::reactorprice, "10K"}, {k::lightprice, "5K"},
         {k::adlightprice, "7.5K"}, {k::antennaprice, "10K"}, {k::serverprice, "15K"},
-        {k::fuelprice, "2K"},    {k::antenprice, "2K"},
+        {k::fuelprice, "2K"},      {k::antenprice, "2K"},
     };
     for (const auto& [key, price] : prices) EXPECT_EQ(f.prefs.getString(key), price) << key.name;
     const std::pair<core::Key, const char*> next[] = {
