@@ -26,7 +26,9 @@ TEST(MoonBalance, ShippedMoonLoadsWithEveryTopAtMax) {
     ASSERT_EQ(b.packs.size(), 3u);
     for (const stage::Item* item : b.items()) {
         SCOPED_TRACE(item->handler);
-        if (!item->price.empty()) EXPECT_EQ(item->rows.back().price, "MAX");
+        if (!item->price.empty()) {
+            EXPECT_EQ(item->rows.back().price, "MAX");
+        }
         // The antenna alone says "Max".
         for (const std::string& next : item->rows.back().next)
             EXPECT_EQ(next, item->handler == "antennaup" ? "Max" : "MAX");

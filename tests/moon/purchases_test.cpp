@@ -55,7 +55,9 @@ TEST_P(MoonLadder, OneEggShortShowsNotEnoughAndTheCostBuysTheRow) {
     EXPECT_EQ(f.prefs.getFloat(k::pegg), 0.0f);
     EXPECT_EQ(f.prefs.getInt(c.level), c.before + 1);
     EXPECT_EQ(f.prefs.getFloat(c.amount), 7.0f + c.adds);
-    if (c.cycle) EXPECT_EQ(f.prefs.getInt(*c.cycle), c.cooldown);
+    if (c.cycle) {
+        EXPECT_EQ(f.prefs.getInt(*c.cycle), c.cooldown);
+    }
     EXPECT_EQ(f.prefs.getString(c.price), c.priceText);
     for (const auto& [key, text] : c.next) EXPECT_EQ(f.prefs.getString(key), text) << key.name;
     EXPECT_TRUE(f.active(c.notice));

@@ -1,20 +1,12 @@
 // The way to the moon and back: the launch from the farm, the ship's rebirth offer, the rebirth
 // that restarts the farm with a higher multiplier and only the kept settings, the full reset, and
 // a moon save recovered from the cloud on the farm.
-#include <set>
-
 #include "moon_fixture.h"
 
 namespace {
 
 using moontest::MoonFixture;
 namespace k = core::keys;
-
-std::set<std::string> keysOf(const std::map<std::string, platform::PrefValue>& values) {
-    std::set<std::string> out;
-    for (const auto& [key, v] : values) out.insert(key);
-    return out;
-}
 
 // A moon with the ship within reach and a little of everything else bought.
 moon::MoonAutoEgg& moonWithShipMoney(MoonFixture& f, int32_t multiplier) {
