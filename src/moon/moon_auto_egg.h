@@ -20,6 +20,7 @@
 #include "persistence/stage_save.h"
 #include "stage/balance.h"
 #include "stage/fields.h"
+#include "stage/notices.h"
 #include "stage/purchases.h"
 
 namespace moon {
@@ -171,8 +172,8 @@ public:
     engine::Routine autopureegg();
 
 private:
-    struct NoticeSpec;
-    static const std::vector<NoticeSpec>& noticeSpecs();
+    // The notices by the object names they hide and show.
+    static std::vector<stage::NoticeSpec> noticeTable();
 
     // Start-up steps
     void startChickens();
@@ -187,7 +188,6 @@ private:
     void closeMainPanels();
 
     // Routines
-    engine::Routine runNotice(size_t index);
     engine::Routine Shipp();
     engine::Routine prestijButtonBekle();
     engine::Routine Rebirth();
@@ -196,6 +196,9 @@ private:
     core::Services& services_;
     core::Prefs prefs_;
     stage::Purchases purchases_;
+    stage::Notices notices_{noticeTable()};
+    // The moon's start prices as its balance gives them (the rebirth writes them to the cloud).
+    std::vector<persistence::StartPrice> startPrices_;
     // Set when the rebirth or the reset begins: the scene only waits for its switch, and nothing
     // may write into the next game.
     bool leaving_ = false;

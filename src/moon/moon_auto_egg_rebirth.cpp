@@ -84,7 +84,7 @@ engine::Routine MoonAutoEgg::Rebirth() {
     // the farm's variables are left as they were.
     if (services_.cloud)
         persistence::CloudVariables::saveRebirth(*services_.cloud, rebirthCarpan,
-                                                 services_.device.utcNowSeconds());
+                                                 services_.device.utcNowSeconds(), startPrices_);
     engine().loadScene(core::scenes::kLoading);
 }
 
