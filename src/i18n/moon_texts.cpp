@@ -105,6 +105,11 @@ constexpr std::array kFixed = {
     FixedText{"CloudPanelText", "Cloud save", "Bulut Kaydi"},
     FixedText{"leaderboardtext", "leaderboard", "Lider Siralamasi"},
     FixedText{"leaderboardbuttontext", "leaderboard", "Lider Siralamasi"},
+    // The scene's own captions: the egg exchange's button, the language panel's title and the
+    // network error of the cloud menu, worded as on the farm.
+    FixedText{"buyEggCaption", "egg shop", "Yumurta Marketi"},
+    FixedText{"langText", "Languages", "Diller"},
+    FixedText{"Internet", "Error. Check internet connection!", "Hata. Baglantinizi kontrol edin!"},
     // Last, with its font size.
     fixedText("noWifiText", texts::noWifi),
 };
