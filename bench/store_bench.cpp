@@ -1,10 +1,14 @@
 // What the end-of-frame commit of the save costs: a frame that changed ten keys, a frame that
-// wrote ten keys with the values they already had, and a frame that changed nothing.
+// wrote ten keys with the values they already had, and a frame that changed nothing; and the
+// spread of 20,000 changing frames in a row, up to the longest, which is what a player feels.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/sqlite_pref_store.h"
 
@@ -75,6 +79,29 @@ void BM_CommitFrameOfTenUnchangedKeys(benchmark::State& state) {
 void BM_CommitFrameWithoutWrites(benchmark::State& state) {
     run(state, false, false);
 }
+
+// One iteration is 20,000 frames, each timed on its own.
+void BM_CommitSpreadOver20000Frames(benchmark::State& state) {
+    TempSave save;
+    if (!save.store()) return state.SkipWithError(save.error().c_str());
+    auto& s = *save.store();
+    std::vector<double> us(20000);
+    for (auto _ : state) {
+        for (size_t i = 0; i < us.size(); ++i) {
+            writeFrame(s, static_cast<int>(i));
+            auto t = std::chrono::steady_clock::now();
+            s.commit();
+            us[i] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t)
+                        .count();
+        }
+    }
+    if (!s.lastError().empty()) return state.SkipWithError(s.lastError().c_str());
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["max_us"] = us.back();
+}
+BENCHMARK(BM_CommitSpreadOver20000Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_CommitFrameOfTenChangedKeys);
 BENCHMARK(BM_CommitFrameOfTenUnchangedKeys);

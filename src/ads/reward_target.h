@@ -1,9 +1,11 @@
 #pragma once
 // The stage controller of a scene (the farm's or the moon's), as the ad controller reaches it.
 
+#include "core/stage_id.h"
+
 namespace ads {
 
-enum class Stage { Farm, Moon };
+using core::Stage;
 
 class RewardTarget {
 public:

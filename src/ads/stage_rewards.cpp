@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/format.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 #include "engine/scene.h"
 
 namespace ads {
@@ -41,11 +43,6 @@ void StageRewards::bind(engine::Binder& b, engine::Component& owner) {
     freeThanksText = b.label("freeThanksText");
 }
 
-void StageRewards::start(engine::Routine r, const char* name) {
-    if (!owner_ || !owner_->scene) return;
-    owner_->scene->scheduler().start(std::move(r), owner_->type + "." + name);
-}
-
 void StageRewards::FreeMoneyOdulEarn() {
     const FreeEggRange& row = freeEggRange(egg_);
     auto& device = services_.device;
@@ -57,22 +54,20 @@ void StageRewards::FreeMoneyOdulEarn() {
 }
 
 void StageRewards::RandomNumberGenerator(float earnEgg) {
-    std::string amount = core::formatAmount(earnEgg);
-    if (dil_ == 0)
-        freeThanksText->text = "Thanks! you earned: " + amount + " Eggs!";
-    else
-        freeThanksText->text = "Tesekkurler! sunlari kazandin: " + amount + " yumurta!";
+    const i18n::Text& thanks = i18n::texts::freeEggsThanks;
+    if (auto lang = i18n::languageOf(dil_, thanks.others))
+        freeThanksText->text = i18n::fill(thanks.in(*lang), {{"amount", core::formatAmount(earnEgg)}});
     egg_ = egg_ + earnEgg;
     services_.prefs().setFloat(eggKey_, egg_);
     startThanksPanel();
 }
 
 void StageRewards::startSayacikix() {
-    start(sayacikix(), "sayacikix");
+    if (owner_) owner_->startRoutine(sayacikix(), "sayacikix");
 }
 
 void StageRewards::startThanksPanel() {
-    start(thanksPanel(), "thanksPanel");
+    if (owner_) owner_->startRoutine(thanksPanel(), "thanksPanel");
 }
 
 engine::Routine StageRewards::sayacikix() {
@@ -83,8 +78,9 @@ engine::Routine StageRewards::sayacikix() {
     while (sayac != 0) {
         ikixtext->setActive(true);
         sayacSlider->value = static_cast<float>(sayac);
-        if (dil_ == 1) sayacText->text = std::to_string(sayac) + "sn";
-        if (dil_ == 0) sayacText->text = std::to_string(sayac) + "sec";
+        if (auto lang = i18n::languageOf(dil_, i18n::texts::countdown.others))
+            sayacText->text =
+                i18n::fill(i18n::texts::countdown.in(*lang), {{"seconds", std::to_string(sayac)}});
         co_await engine::wait(1.0);
         sayac -= 1;
     }

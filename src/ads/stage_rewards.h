@@ -48,7 +48,6 @@ public:
 private:
     engine::Routine sayacikix();
     engine::Routine thanksPanel();
-    void start(engine::Routine r, const char* name);
 
     core::Services& services_;
     float& egg_;

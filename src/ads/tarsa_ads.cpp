@@ -1,9 +1,12 @@
 #include "ads/tarsa_ads.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "core/keys.h"
 #include "engine/scene.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 
 namespace ads {
 
@@ -49,14 +52,15 @@ void TarsaADS::findStageControllers() {
     for (const auto& c : scene->components()) {
         auto* target = dynamic_cast<RewardTarget*>(c.get());
         if (!target) continue;
-        (target->rewardStage() == Stage::Moon ? ayScript : dunyaScript) = target;
+        // The slots in the order of core::Stage.
+        *std::array{&dunyaScript, &ayScript}[static_cast<size_t>(target->rewardStage())] = target;
     }
 }
 
 void TarsaADS::start() {
     findStageControllers();
     moon = services_.prefs().getInt(core::keys::moon);
-    denemereklam = 0;
+    denemereklam = AdRequest::Interstitial;
     if (sdk_ && sdk_->isInitialized() && sdk_->isSupported()) {
         log("Tarsa Ads initialization Already complete.");
         adsFail = false;
@@ -67,14 +71,8 @@ void TarsaADS::start() {
 
 void TarsaADS::update() {
     dil = services_.prefs().getInt(core::keys::dil);
-    if (dil != 0) {
-        freeEggTexts->fontSize = 14;
-        freeEggTexts->text = "bedava";
-        freeEggTextsTwo->text = "30 sn";
-    } else {
-        freeEggTexts->text = "free";
-        freeEggTextsTwo->text = "30 sec";
-    }
+    i18n::write(freeEggTexts, i18n::texts::freeOffer, dil);
+    i18n::write(freeEggTextsTwo, i18n::texts::twoXOffer, dil);
 }
 
 void TarsaADS::startOfferRoutines() {
@@ -92,20 +90,20 @@ void TarsaADS::InitializeAds() {
 
 void TarsaADS::LoadAd() {
     log("Loading Ad: " + _adUnitId);
-    const char* placement = denemereklam != 0 ? kRewarded : kInterstitial;
+    const char* placement = denemereklam != AdRequest::Interstitial ? kRewarded : kInterstitial;
     log(std::string("Loading Ad: ") + placement);
     if (sdk_) sdk_->load(placement, this);
 }
 
 void TarsaADS::ikixad() {
     ikixegg->setActive(false);
-    denemereklam = 1;
+    denemereklam = AdRequest::TwoX;
     LoadAd();
 }
 
 void TarsaADS::paraad() {
     freeEgg->setActive(false);
-    denemereklam = 2;
+    denemereklam = AdRequest::FreeEggs;
     LoadAd();
 }
 
@@ -135,7 +133,7 @@ void TarsaADS::onInitializationFailed(platform::AdInitError error, const std::st
 
 void TarsaADS::onAdLoaded(const std::string&) {
     // The pending request decides what is shown, whatever the placement that loaded.
-    const char* placement = denemereklam != 0 ? kRewarded : kInterstitial;
+    const char* placement = denemereklam != AdRequest::Interstitial ? kRewarded : kInterstitial;
     log(std::string("Ad Loaded: ") + placement);
     if (sdk_) sdk_->show(placement, this);
 }
@@ -144,41 +142,41 @@ void TarsaADS::onAdFailedToLoad(const std::string& placement, platform::AdLoadEr
                                 const std::string& message) {
     log("Error loading Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
     startRoutine(nott(), "nott");
-    denemereklam = 0;
+    denemereklam = AdRequest::Interstitial;
 }
 
 void TarsaADS::onShowFailure(const std::string& placement, platform::AdShowError error,
                              const std::string& message) {
     log("Error showing Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
     startRoutine(nott(), "nott");
-    denemereklam = 0;
+    denemereklam = AdRequest::Interstitial;
 }
 
 void TarsaADS::onShowComplete(const std::string& placement, platform::AdShowCompletion state) {
     if (placement != kRewarded) return;
     if (state != platform::AdShowCompletion::Completed) return;
     log("Tarsa Ads Rewarded Ad Completed");
-    if (denemereklam == 2) {
-        denemereklam = 0;
+    if (denemereklam == AdRequest::FreeEggs) {
+        denemereklam = AdRequest::Interstitial;
         log("FreeMoneyKapandı");
         freeEgg->setActive(false);
         FreeMoneyOdulCalculate();
         startRoutine(freeMoneySayac(), "freeMoneySayac");
-    } else if (denemereklam == 1) {
-        denemereklam = 0;
+    } else if (denemereklam == AdRequest::TwoX) {
+        denemereklam = AdRequest::Interstitial;
         log("2xFinished");
         services_.prefs().setInt(core::keys::odul, 1);
         ikixegg->setActive(false);
         startRoutine(reklamdegerSifir(), "reklamdegerSifir");
         startRoutine(thanksPanel(), "thanksPanel");
-    } else if (denemereklam == 0) {
+    } else if (denemereklam == AdRequest::Interstitial) {
         log("NormalAdFinished");
     }
 }
 
 engine::Routine TarsaADS::ShowIns() {
     for (;;) {
-        while (denemereklam != 0 || adsFail) {
+        while (denemereklam != AdRequest::Interstitial || adsFail) {
             co_await engine::wait(0.1);
         }
         co_await engine::wait(InsAdsCooldown);

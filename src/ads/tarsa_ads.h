@@ -12,6 +12,9 @@
 
 namespace ads {
 
+// What the next ad is for: the interstitial, or a rewarded ad of one of the two offers.
+enum class AdRequest : int32_t { Interstitial = 0, TwoX = 1, FreeEggs = 2 };
+
 class TarsaADS : public engine::Component,
                  public platform::AdInitListener,
                  public platform::AdLoadListener,
@@ -31,6 +34,8 @@ public:
     void ikixad();
     void paraad();
     void FreeMoneyOdulCalculate();
+    // The reward the ad being fetched or shown pays: 0 none, 1 the 2x offer, 2 the free eggs.
+    int32_t pendingReward() const { return static_cast<int32_t>(denemereklam); }
 
     // The ad network's outcomes.
     void onInitializationComplete() override;
@@ -57,7 +62,7 @@ public:
     engine::Object* freeEggTextsTwo = nullptr;
     int32_t dil = 0;
     int32_t moon = 0;
-    int32_t denemereklam = 0;
+    AdRequest denemereklam = AdRequest::Interstitial;
     int32_t InsAdsCooldown = 60;
     RewardTarget* dunyaScript = nullptr;
     RewardTarget* ayScript = nullptr;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/network_clock.h"
 #include "core/prefs.h"
 #include "platform/device.h"
 #include "platform/pref_store.h"
@@ -12,9 +13,6 @@ namespace platform {
 class CloudService;
 class AdSdk;
 }  // namespace platform
-namespace persistence {
-class TimeCal;
-}
 
 namespace core {
 
@@ -25,7 +23,7 @@ struct Services {
     bool dev = false;  // --dev: developer buttons shown
     platform::CloudService* cloud = nullptr;
     platform::AdSdk* ads = nullptr;
-    persistence::TimeCal* clock = nullptr;
+    NetworkClock* clock = nullptr;
     // Background work (time query, cloud and ad I/O) reports here whether it is still busy,
     // so the headless driver can settle before it reads the state.
     std::vector<std::function<bool()>> busyProbes;

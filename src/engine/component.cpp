@@ -47,6 +47,7 @@ std::vector<Object*> Binder::childrenOf(const std::string& name) {
 }
 
 RoutineId Component::startRoutine(Routine routine, std::string name) {
+    if (!scene) return 0;
     return scene->scheduler().start(std::move(routine), type + "." + name);
 }
 

@@ -68,8 +68,13 @@ public:
     Scene* scene = nullptr;
     bool started = false;
 
-protected:
+    // Starts a routine on this component's scene, named after it ("AutoEgg.EggBekle"); the parts
+    // a component owns start theirs through it too. Does nothing before the scene binds it.
     RoutineId startRoutine(Routine routine, std::string name);
+    // The engine of this component's scene; null before the scene binds it.
+    Engine* engineOrNull() { return scene ? &engine() : nullptr; }
+
+protected:
     void stopRoutine(RoutineId id);
     Engine& engine();
     double time();  // this frame's game time

@@ -3,6 +3,7 @@
 // read the same fields. Fields a kind does not use stay at their defaults.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     // Look: colours and art are opaque to the engine; the front end reads them.
     std::string art;  // file in assets/art
     std::map<std::string, std::string> style;
+    // The front end's reading of `style`, made on first draw: the style is set once, at load.
+    mutable std::shared_ptr<const void> parsedStyle;
 
     // Animation player: the state it was last jumped to and the game time of the jump.
     std::string animState;

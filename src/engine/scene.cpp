@@ -1,10 +1,20 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/engine.h"
 
 namespace engine {
+
+namespace {
+
+uint64_t nextTreeVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
 
 Scene::Scene(Engine& engine, int index, std::string name)
     : engine_(engine),
@@ -27,6 +37,7 @@ Object* Scene::addObject(std::unique_ptr<Object> obj) {
     Object* raw = obj.get();
     if (!raw->isClone) byName_.emplace(raw->name, raw);
     objects_.push_back(std::move(obj));
+    treeVersion_ = nextTreeVersion();
     return raw;
 }
 
@@ -163,6 +174,7 @@ void Scene::removeDestroyed() {
         if (!o->isClone) byName_.erase(o->name);
     }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed; });
+    treeVersion_ = nextTreeVersion();
 }
 
 void Scene::notifyPause(bool paused) {

@@ -43,6 +43,8 @@ public:
     Object* spawn(const Object& templ, Vec2 position, float rotation);
     void destroy(Object* obj);
     size_t cloneCount() const;
+    // Changes whenever an object is added or removed; unique across scenes.
+    uint64_t treeVersion() const { return treeVersion_; }
 
     // Calls a handler as its button would; false if no component registered it.
     bool invoke(const std::string& key, int arg = 0);
@@ -79,6 +81,7 @@ private:
     std::map<const Object*, nlohmann::json> templateComponents_;
     ComponentFactory factory_;
     bool anyDestroyed_ = false;
+    uint64_t treeVersion_ = 0;
 };
 
 struct SceneBuild {

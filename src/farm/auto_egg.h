@@ -16,9 +16,11 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "persistence/cloud_variables.h"
 #include "persistence/stage_save.h"
 #include "stage/balance.h"
 #include "stage/fields.h"
+#include "stage/notices.h"
 #include "stage/purchases.h"
 
 namespace farm {
@@ -26,25 +28,6 @@ namespace farm {
 using engine::Object;
 class AutoEgg;
 using ObjectField = Object* AutoEgg::*;
-
-// The notice routines; each hides its siblings first, then shows one or two objects for 2 s.
-enum class Notice {
-    notE,
-    eggin,
-    eggspertap,
-    goldeneggincre,
-    Geggin,
-    eggcool,
-    GBOTH,
-    notEShop,
-    egginShop,
-    eggspertapShop,
-    eggperandinShop,
-    GegginShop,
-    UMBGT,
-    YMBBB,
-    notEEggShop,
-};
 
 class AutoEgg : public engine::Component, public ads::RewardTarget {
 public:
@@ -184,12 +167,15 @@ public:
     void moneyplus();
 
     // Starts a notice routine (also for other parts of the farm scene).
-    void startNotice(Notice n);
     void startNotice(const std::string& name);
+    static std::vector<stage::NoticeSpec> noticeTable();
     static std::set<std::string, std::less<>> noticeNames();
     // Covers the screen for 3 s, then switches to the loading scene (the moon launch and the
     // cloud recovery use it).
     void startLoadScene();
+    // What the launch writes to the cloud as the moon's first prices; the moon's balance gives
+    // them, set when the controller is made.
+    std::vector<persistence::StartPrice> moonStartPrices;
 
     // The rewards of the ad controller: the free eggs and the 2x countdown.
     ads::Stage rewardStage() const override { return ads::Stage::Farm; }
@@ -214,29 +200,16 @@ private:
     void startProduction(const std::string& routine);
 
     // Routines
-    engine::Routine runNotice(Notice n);
     engine::Routine loadscene();
 
     void closeCloudMenu();
     void hideTutorialHighlights();
     void log(const std::string& line);
 
-    // Steps owned by subsystems built elsewhere; each is wired by a one-line change.
-    void InitializeTime();
-    void CloudSave();
-    void startBaglantiDongusu();
-    void startSaveAuto();
-    void offlineEarn();
-    void startSayacikix();
-    void showNetworkState();
-    void enableCloudLoadButton();
-    void unlockAchievements();
-    void pauseForOfflineEarnings(bool paused);
-    void quitForOfflineEarnings();
-
     core::Services& services_;
     core::Prefs prefs_;
     stage::Purchases purchases_;
+    stage::Notices notices_{noticeTable()};
     bool leaving_ = false;  // set by the reset: the store is empty and must stay so
 
     // The saving, clock and cloud steps, bound to the fields above.

@@ -13,7 +13,7 @@ void AutoEgg::reachthemoon() {
     // Once launched the press is spent: the cover runs and the store already says "moon".
     if (leaving_ || moon == 1) return;
     if (egg < 1e11f || goldegg < 100000.0f) {
-        startNotice(Notice::notE);
+        startNotice("notE");
         return;
     }
     cloudsave = false;
@@ -23,7 +23,7 @@ void AutoEgg::reachthemoon() {
     prefs_.setFloat(k::goldegg, goldegg);
     moon = 1;
     prefs_.setInt(k::moon, 1);
-    if (services_.cloud) persistence::CloudVariables::saveMoonLaunch(*services_.cloud);
+    if (services_.cloud) persistence::CloudVariables::saveMoonLaunch(*services_.cloud, moonStartPrices);
     // The moon pays no offline earnings for the time before its first quit.
     prefs_.setString(k::dateQuit, "");
     startLoadScene();

@@ -3,127 +3,82 @@
 
 #include "engine/engine.h"
 #include "farm/auto_egg.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 
 namespace farm {
 
 namespace k = core::keys;
 
+// Each notice hides exactly its own list of siblings; the lists differ on purpose.
+std::vector<stage::NoticeSpec> AutoEgg::noticeTable() {
+    return {
+        {"notE",
+         {"notEnough", "goldeneggsmenu", "tappereggs", "eggsinc", "cooldownredu",
+          "GoldEggInPanel", "GoldEggCoolPanel"},
+         {"notEnough"}},
+        {"eggin",
+         {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "GoldEggInPanel",
+          "GoldEggCoolPanel"},
+         {"eggsinc"}},
+        {"eggspertap",
+         {"notEnough", "goldeneggsmenu", "eggsinc", "cooldownredu", "GoldEggInPanel"},
+         {"tappereggs"}},
+        {"goldeneggincre",
+         {"notEnough", "tappereggs", "eggsinc", "cooldownredu", "GoldEggInPanel"},
+         {"goldeneggsmenu"}},
+        {"Geggin",
+         {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "eggsinc",
+          "GoldEggCoolPanel"},
+         {"GoldEggInPanel"}},
+        {"eggcool",
+         {"notEnough", "goldeneggsmenu", "tappereggs", "GoldEggInPanel"},
+         {"cooldownredu", "eggsinc"}},
+        {"GBOTH",
+         {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "eggsinc"},
+         {"GoldEggInPanel", "GoldEggCoolPanel"}},
+        {"notEShop",
+         {"EggsPerTapPanelShop", "YMBGT", "YMBB", "IncrePanelShop", "GoldEggInShop"},
+         {"notEShopPanel"}},
+        {"egginShop",
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "YMBB", "GoldEggInShop"},
+         {"IncrePanelShop"}},
+        {"eggspertapShop",
+         {"notEShopPanel", "YMBGT", "YMBB", "IncrePanelShop", "GoldEggInShop"},
+         {"EggsPerTapPanelShop"}},
+        {"eggperandinShop",
+         {"notEShopPanel", "YMBGT", "YMBB", "GoldEggInShop"},
+         {"IncrePanelShop", "EggsPerTapPanelShop"}},
+        {"GegginShop",
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "YMBB", "IncrePanelShop"},
+         {"GoldEggInShop"}},
+        {"UMBGT",
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBB", "IncrePanelShop",
+          "GoldEggInShop"},
+         {"YMBGT"}},
+        {"YMBBB",
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "IncrePanelShop",
+          "GoldEggInShop"},
+         {"YMBB"}},
+        {"notEEggShop", {}, {"notEDonusturucu"}},
+    };
+}
+
 namespace {
 
-// Each notice hides exactly its own list of siblings; the lists differ on purpose.
-struct NoticeSpec {
-    const char* name;
-    std::vector<ObjectField> hides;
-    std::vector<ObjectField> shows;  // one after the other, 2 s each
-};
-
-using A = AutoEgg;
-
-const std::vector<NoticeSpec>& noticeSpecs() {
-    static const std::vector<NoticeSpec> specs = {
-        {"notE",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::eggsinc, &A::cooldownredu,
-          &A::GoldEggInPanel, &A::GoldEggCoolPanel},
-         {&A::notEnough}},
-        {"eggin",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::cooldownredu, &A::GoldEggInPanel,
-          &A::GoldEggCoolPanel},
-         {&A::eggsinc}},
-        {"eggspertap",
-         {&A::notEnough, &A::goldeneggsmenu, &A::eggsinc, &A::cooldownredu, &A::GoldEggInPanel},
-         {&A::tappereggs}},
-        {"goldeneggincre",
-         {&A::notEnough, &A::tappereggs, &A::eggsinc, &A::cooldownredu, &A::GoldEggInPanel},
-         {&A::goldeneggsmenu}},
-        {"Geggin",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::cooldownredu, &A::eggsinc,
-          &A::GoldEggCoolPanel},
-         {&A::GoldEggInPanel}},
-        {"eggcool",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::GoldEggInPanel},
-         {&A::cooldownredu, &A::eggsinc}},
-        {"GBOTH",
-         {&A::notEnough, &A::goldeneggsmenu, &A::tappereggs, &A::cooldownredu, &A::eggsinc},
-         {&A::GoldEggInPanel, &A::GoldEggCoolPanel}},
-        {"notEShop",
-         {&A::EggsPerTapPanelShop, &A::YMBGT, &A::YMBB, &A::IncrePanelShop, &A::GoldEggInShop},
-         {&A::notEShopPanel}},
-        {"egginShop",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBGT, &A::YMBB, &A::GoldEggInShop},
-         {&A::IncrePanelShop}},
-        {"eggspertapShop",
-         {&A::notEShopPanel, &A::YMBGT, &A::YMBB, &A::IncrePanelShop, &A::GoldEggInShop},
-         {&A::EggsPerTapPanelShop}},
-        {"eggperandinShop",
-         {&A::notEShopPanel, &A::YMBGT, &A::YMBB, &A::GoldEggInShop},
-         {&A::IncrePanelShop, &A::EggsPerTapPanelShop}},
-        {"GegginShop",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBGT, &A::YMBB, &A::IncrePanelShop},
-         {&A::GoldEggInShop}},
-        {"UMBGT",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBB, &A::IncrePanelShop,
-          &A::GoldEggInShop},
-         {&A::YMBGT}},
-        {"YMBBB",
-         {&A::notEShopPanel, &A::EggsPerTapPanelShop, &A::YMBGT, &A::IncrePanelShop,
-          &A::GoldEggInShop},
-         {&A::YMBB}},
-        {"notEEggShop", {}, {&A::notEDonusturucu}},
-    };
-    return specs;
-}
-
-const NoticeSpec& noticeSpec(Notice n) {
-    return noticeSpecs()[static_cast<size_t>(n)];
-}
-
-// Bob's lines by tutorial step: English, Turkish.
-struct TutorialLine {
-    const char* en;
-    const char* tr;
-};
-constexpr TutorialLine kGreeting = {"hi ! I'm bob. you just... never mind me.",
-                                    "merhaba ! ben bob. sen sadece... beni bosver."};
-constexpr TutorialLine kTutorial[] = {
-    {"You must listen to me carefully.", "Beni cok dikkatli dinlemelisin."},
-    {"Buy all goods around here. And reach the moon!", "Her seyi satin al ve Ay'a ulas!!"},
-    {"Easy right? right?", "Kolay degil mi?"},
-    {"No. it's not easy at all...", "Hayir. Kolay falan degil..."},
-    {"But I'm sure you know how to do this.",
-     "Ama eminim ki sen bunu nasil yapacagini biliyorsun."},
-    {"Anyway, good luck!", "Neyse, iyi sanslar!"},
-};
-constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(kTutorial));
+namespace t = i18n::texts;
+constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(t::farmTutorial));
 
 }  // namespace
 
 // ---- Notices ----
 
-void AutoEgg::startNotice(Notice n) {
-    startRoutine(runNotice(n), noticeSpec(n).name);
-}
-
 void AutoEgg::startNotice(const std::string& name) {
-    const auto& specs = noticeSpecs();
-    for (size_t i = 0; i < specs.size(); ++i)
-        if (name == specs[i].name) return startNotice(static_cast<Notice>(i));
+    notices_.start(name);
 }
 
 std::set<std::string, std::less<>> AutoEgg::noticeNames() {
-    std::set<std::string, std::less<>> out;
-    for (const NoticeSpec& n : noticeSpecs()) out.insert(n.name);
-    return out;
-}
-
-engine::Routine AutoEgg::runNotice(Notice n) {
-    const NoticeSpec& notice = noticeSpec(n);
-    for (ObjectField f : notice.hides) (this->*f)->setActive(false);
-    for (ObjectField f : notice.shows) {
-        Object* shown = this->*f;
-        shown->setActive(true);
-        co_await engine::wait(2.0);
-        shown->setActive(false);
-    }
+    return stage::Notices(noticeTable()).names();
 }
 
 // ---- Main panels: opening one closes the others, never the tutorial ----
@@ -281,20 +236,18 @@ void AutoEgg::tutac() {
     shopkapat();
     BuyEggPanelKapat();
     log(std::to_string(dil));
-    if (dil == 0) tuttext->text = kGreeting.en;
-    if (dil == 1) tuttext->text = kGreeting.tr;
+    i18n::write(tuttext, t::bobGreeting, dil);
 }
 
 void AutoEgg::tut() {
-    if (dil != 0 && dil != 1) return;
-    auto pick = [this](const TutorialLine& l) { return dil == 0 ? l.en : l.tr; };
+    if (!i18n::languageOf(dil)) return;
     if (tutlvl < 0 || tutlvl >= kTutorialSteps) {
-        tuttext->text = pick(kGreeting);
+        i18n::write(tuttext, t::bobGreeting, dil);
         tutmenu->setActive(false);
         hideTutorialHighlights();
         return;
     }
-    tuttext->text = pick(kTutorial[tutlvl]);
+    i18n::write(tuttext, t::farmTutorial[tutlvl], dil);
     ++tutlvl;
     if (tutlvl == kTutorialSteps) {
         tutstarter = 1;

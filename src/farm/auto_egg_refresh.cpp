@@ -2,6 +2,7 @@
 // and rate is redrawn from it each frame, whoever wrote it.
 #include "core/format.h"
 #include "farm/auto_egg.h"
+#include "i18n/texts.h"
 
 namespace farm {
 
@@ -66,10 +67,8 @@ void AutoEgg::update() {
         goldegg = 0;
     }
     // 16-19.
-    if (reklamdeger == 1) startSayacikix();
-    showNetworkState();
-    enableCloudLoadButton();
-    unlockAchievements();
+    if (reklamdeger == 1) rewards.startSayacikix();
+    save_.update();
     // 20.
     if (services_.device.platform() == platform::RuntimePlatform::Android &&
         services_.device.backKeyReleased())
@@ -88,9 +87,8 @@ void AutoEgg::refreshSliders() {
 }
 
 std::string AutoEgg::secondsText(int32_t seconds, const std::string& current) const {
-    if (dil == 0) return std::to_string(seconds) + " Seconds";
-    if (dil == 1) return std::to_string(seconds) + " Saniye";
-    return current;
+    auto unit = i18n::texts::secondsUnit.in(dil);
+    return unit ? std::to_string(seconds) + std::string(*unit) : current;
 }
 
 }  // namespace farm

@@ -4,6 +4,8 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "farm/auto_egg.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 
 namespace farm {
 
@@ -191,6 +193,7 @@ void AutoEgg::bind(engine::Binder& b) {
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
     rewards.bind(b, *this);
     save_.bind(b, *this);
+    notices_.bind(b, *this);
     purchases_.bind(fields().bind(*this),
                     {[this](const std::string& n) { startNotice(n); },
                      [this](const std::string& r) { startProduction(r); }},
@@ -208,7 +211,7 @@ void AutoEgg::start() {
     engine().setVSyncCount(0);
     engine().setTargetFrameRate(core::kTargetFrameRate);
     // 2. Network clock
-    InitializeTime();
+    save_.InitializeTime();
     // 3. Multiplier
     rebirthCarpan = prefs_.getInt(k::reb);
     if (rebirthCarpan == 0) {
@@ -216,8 +219,8 @@ void AutoEgg::start() {
         prefs_.setInt(k::reb, 1);
     }
     // 4. Cloud and the reconnect loop
-    CloudSave();
-    startBaglantiDongusu();
+    save_.CloudSave();
+    save_.startBaglantiDongusu();
     // 5. A game that has left for the moon goes on through the loading scene after this frame.
     moon = prefs_.getInt(k::moon);
     if (moon == 1) engine().loadScene(core::scenes::kLoading);
@@ -226,7 +229,7 @@ void AutoEgg::start() {
     cloudsave = saver == 1;
     CloudSaveButtonActive->setActive(cloudsave);
     CloudSaveButtonDeactive->setActive(!cloudsave);
-    startSaveAuto();
+    save_.startSaveAuto();
     // 7. Language; the 2x reward ends with every scene start.
     dil = prefs_.getInt(k::dil);
     reklamdeger = 0;
@@ -237,8 +240,7 @@ void AutoEgg::start() {
     if (tutstarter == 0 && rebirthCarpan == 1) {
         tutmenu->setActive(true);
         if (tutlvl < 1) {
-            if (dil == 0) tuttext->text = "hi ! I'm bob. you just... never mind me.";
-            if (dil == 1) tuttext->text = "merhaba ! ben bob. sen sadece... beni bosver.";
+            i18n::write(tuttext, i18n::texts::bobGreeting, dil);
         }
     }
     // 10-11. Forage price and the shop
@@ -288,7 +290,7 @@ void AutoEgg::start() {
     }
     // 17-18.
     purchases_.writeNextPurchaseDefaults();
-    offlineEarn();
+    save_.offlineEarn();
 
     moneyplusButton->setActive(services_.dev);
 }
@@ -315,52 +317,15 @@ void AutoEgg::startProduction(const std::string& routine) {
 }
 
 void AutoEgg::onApplicationPause(bool paused) {
-    pauseForOfflineEarnings(paused);
+    save_.onApplicationPause(paused);
 }
 
 void AutoEgg::onApplicationQuit() {
-    quitForOfflineEarnings();
+    save_.onApplicationQuit();
 }
 
 void AutoEgg::log(const std::string& line) {
     services_.device.log(line);
-}
-
-// ---- Steps shared with the moon: the clock, the cloud, the connection, the time away ----
-
-void AutoEgg::InitializeTime() {
-    save_.InitializeTime();
-}
-void AutoEgg::CloudSave() {
-    save_.CloudSave();
-}
-void AutoEgg::startBaglantiDongusu() {
-    save_.startBaglantiDongusu();
-}
-void AutoEgg::startSaveAuto() {
-    save_.startSaveAuto();
-}
-void AutoEgg::offlineEarn() {
-    save_.offlineEarn();
-}
-// The 2x countdown; its own run guard lets only the first start of a period count down.
-void AutoEgg::startSayacikix() {
-    rewards.startSayacikix();
-}
-void AutoEgg::showNetworkState() {
-    save_.showNetworkState();
-}
-void AutoEgg::enableCloudLoadButton() {
-    save_.enableCloudLoadButton();
-}
-void AutoEgg::unlockAchievements() {
-    save_.unlockAchievements();
-}
-void AutoEgg::pauseForOfflineEarnings(bool paused) {
-    save_.onApplicationPause(paused);
-}
-void AutoEgg::quitForOfflineEarnings() {
-    save_.onApplicationQuit();
 }
 
 }  // namespace farm

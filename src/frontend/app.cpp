@@ -131,7 +131,7 @@ void App::startAds() {
         auto* scene = engine_->scene();
         auto* tarsa = scene ? scene->component<ads::TarsaADS>() : nullptr;
         return nlohmann::json{{"initialised", ads_->isInitialized()},
-                              {"pending", tarsa ? tarsa->denemereklam : 0},
+                              {"pending", tarsa ? tarsa->pendingReward() : 0},
                               {"loaded", ads_->loaded()},
                               {"shown", ads_->shown()},
                               {"showing", ads_->view().placement}};

@@ -1,5 +1,7 @@
 #include "frontend/render_art.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +33,78 @@ SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg) {
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, Logger log)
     : renderer_(renderer), artDir_(std::move(artDir)), log_(std::move(log)) {}
+
+ArtCache::~ArtCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void ArtCache::rasteriseInBackground() {
+    if (!workers_.empty()) return;
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void ArtCache::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        const void* data = job.text ? static_cast<const void*>(job.text->data())
+                                    : static_cast<const void*>(job.bytes->data());
+        size_t size = job.text ? job.text->size() : job.bytes->size();
+        SurfacePtr s = rasterise(data, size, job.w, job.h, job.svg);
+        lock.lock();
+        done_.push_back({std::move(job.key), std::move(job.name), std::move(s)});
+    }
+}
+
+SDL_Texture* ArtCache::make(Job job) {
+    if (workers_.empty()) {
+        SurfacePtr s = job.text ? rasterise(job.text->data(), job.text->size(), job.w, job.h, true)
+                                : rasterise(job.bytes->data(), job.bytes->size(), job.w, job.h,
+                                            job.svg);
+        if (!s && !job.name.empty()) report(job.name);
+        return remember(job.key, std::move(s));
+    }
+    if (inFlight_.insert(job.key).second) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    return nullptr;
+}
+
+void ArtCache::adopt(double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (bool first = true; first || std::chrono::steady_clock::now() < until; first = false) {
+        Done d;
+        {
+            std::lock_guard lock(mutex_);
+            if (done_.empty()) return;
+            d = std::move(done_.front());
+            done_.pop_front();
+        }
+        inFlight_.erase(d.key);
+        if (!d.surface && !d.name.empty()) report(d.name);
+        remember(d.key, std::move(d.surface));
+    }
+}
+
+void ArtCache::report(const std::string& name) {
+    if (reported_.insert(name).second && log_)
+        log_("art '" + name + "' is missing or unreadable in " + artDir_ +
+             "; drawing a placeholder");
+}
 
 SDL_Texture* ArtCache::lookup(const std::string& key) {
     auto it = textures_.find(key);
@@ -92,28 +166,26 @@ SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     std::string key = "file " + name + " " + std::to_string(w) + "x" + std::to_string(h);
     if (SDL_Texture* t = lookup(key)) return t;
+    if (missing(name)) return nullptr;
     const std::vector<char>* bytes = bytesOf(name);
-    SurfacePtr s = bytes ? rasterise(bytes->data(), bytes->size(), w, h, isSvgName(name)) : nullptr;
-    if (!s) {
-        if (reported_.insert(name).second && log_)
-            log_("art '" + name + "' is missing or unreadable in " + artDir_ +
-                 "; drawing a placeholder");
+    if (!bytes) {
+        report(name);
         return nullptr;
     }
-    return remember(key, std::move(s));
+    return make({key, name, nullptr, bytes, isSvgName(name), w, h});
 }
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {
     if (shape.w <= 0 || shape.h <= 0) return nullptr;
     std::string key = shape.key();
     if (SDL_Texture* t = lookup(key)) return t;
-    std::string text = shape.svg();
-    return remember(key, rasterise(text.data(), text.size(), shape.w, shape.h, true));
+    return make({key, {}, std::make_shared<const std::string>(shape.svg()), nullptr, true, shape.w,
+                 shape.h});
 }
 
 SDL_Texture* ArtCache::svg(const std::string& key, const std::string& svg, int w, int h) {
     if (SDL_Texture* t = lookup(key)) return t;
-    return remember(key, rasterise(svg.data(), svg.size(), w, h, true));
+    return make({key, {}, std::make_shared<const std::string>(svg), nullptr, true, w, h});
 }
 
 void ArtCache::endFrame() {

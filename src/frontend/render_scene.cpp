@@ -16,6 +16,11 @@ using engine::Layer;
 using engine::Object;
 
 constexpr int kDefaultLabelSize = 14;
+// Main-thread time a frame may spend turning finished art into textures.
+constexpr double kAdoptSeconds = 0.004;
+// Frames the screen may keep the last frame while new art is still being made, before the frame
+// is drawn with what there is.
+constexpr int kMaxHeldFrames = 30;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -48,38 +53,140 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
       art_(renderer, assetsDir + "/art", log),
       log_(std::move(log)) {}
 
-void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime,
-                         const std::string& pressed) {
+bool operator==(const DrawCall& a, const DrawCall& b) {
+    auto same = [](const SDL_Rect& p, const SDL_Rect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    return a.texture == b.texture && same(a.src, b.src) && same(a.dst, b.dst) &&
+           a.angle == b.angle && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
+           a.flip == b.flip && a.blend == b.blend && a.alpha == b.alpha && a.tint == b.tint &&
+           a.clipped == b.clipped;
+}
+
+bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime,
+                         const std::string& pressed, bool onlyIfChanged) {
     if (!fonts_.ok() && !fontReported_ && log_) {
         fontReported_ = true;
         log_(fonts_.error() + "; labels are not drawn");
     }
+    art_.adopt(kAdoptSeconds);
     scene_ = &scene;
     view_ = view;
     time_ = gameTime;
     pressed_ = pressed;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
-    // Children are listed in file order already; roots (clones among them) need sorting.
-    std::vector<const Object*> roots;
-    for (const auto& o : scene.objects())
-        if (!o->parent) roots.push_back(o.get());
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Object* a, const Object* b) { return a->order < b->order; });
-
+    canvas_ = {static_cast<int>(std::lround(view.canvasX)),
+               static_cast<int>(std::lround(view.canvasY)),
+               pixels(engine::kCanvasWidth * view.scale),
+               pixels(engine::kCanvasHeight * view.scale)};
+    calls_.clear();
+    const auto& roots = rootsOf(scene);
+    clipped_ = false;
     for (const Object* o : roots) visit(*o, Layer::World);
-    SDL_Rect canvas{
-        static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
-        pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    clipped_ = true;
     for (const Object* o : roots) visit(*o, Layer::UI);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    dropHidden();
 
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
+    // Entering a scene or opening a panel: the screen keeps the last whole frame until the new
+    // art is made, rather than showing a frame with holes.
+    bool hold = onlyIfChanged && art_.waiting() && !shown_.empty() && heldFrames_ < kMaxHeldFrames;
+    heldFrames_ = hold ? heldFrames_ + 1 : 0;
+    if (hold) return false;
+    bool same = onlyIfChanged && calls_ == shown_ && shownW_ == view.width &&
+                shownH_ == view.height;
+    if (!same) execute();
+    std::swap(calls_, shown_);
+    shownW_ = view.width;
+    shownH_ = view.height;
+    return !same;
+}
+
+// Children are listed in file order already; roots (clones among them) need sorting.
+const std::vector<const Object*>& SceneRenderer::rootsOf(const engine::Scene& scene) {
+    if (rootsVersion_ == scene.treeVersion()) return roots_;
+    rootsVersion_ = scene.treeVersion();
+    roots_.clear();
+    for (const auto& o : scene.objects())
+        if (!o->parent) roots_.push_back(o.get());
+    std::stable_sort(roots_.begin(), roots_.end(),
+                     [](const Object* a, const Object* b) { return a->order < b->order; });
+    return roots_;
+}
+
+namespace {
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_IntersectRect(&a, &b, &r);
+    return r;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels a copy can touch: its rectangle, or for a turned copy the square its corners sweep
+// round the pivot.
+SDL_Rect reach(const DrawCall& c) {
+    if (c.angle == 0) return c.dst;
+    float px = static_cast<float>(c.dst.x + c.pivot.x), py = static_cast<float>(c.dst.y + c.pivot.y);
+    float far = 0;
+    for (int cx : {c.dst.x, c.dst.x + c.dst.w})
+        for (int cy : {c.dst.y, c.dst.y + c.dst.h})
+            far = std::max(far, std::hypot(cx - px, cy - py));
+    int r = static_cast<int>(std::ceil(far));
+    return {static_cast<int>(px) - r, static_cast<int>(py) - r, 2 * r + 1, 2 * r + 1};
+}
+
+}  // namespace
+
+// Drops the copies that land outside their clip or wholly under a later opaque copy: nothing of
+// them would reach the screen.
+void SceneRenderer::dropHidden() {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    std::vector<SDL_Rect> covers;
+    std::vector<DrawCall> kept;
+    kept.reserve(calls_.size());
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        SDL_Rect area = intersect(reach(*it), it->clipped ? canvas_ : output);
+        if (area.w <= 0 || area.h <= 0) continue;
+        if (std::ranges::any_of(covers, [&](const SDL_Rect& c) { return contains(c, area); }))
+            continue;
+        if (it->blend == SDL_BLENDMODE_NONE && it->angle == 0) covers.push_back(area);
+        kept.push_back(*it);
+    }
+    calls_.assign(kept.rbegin(), kept.rend());
+}
+
+void SceneRenderer::execute() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    bool clipped = false;
+    for (const DrawCall& c : calls_) {
+        if (c.clipped != clipped) {
+            clipped = c.clipped;
+            SDL_RenderSetClipRect(renderer_, clipped ? &canvas_ : nullptr);
+        }
+        SDL_SetTextureAlphaMod(c.texture, c.alpha);
+        SDL_SetTextureColorMod(c.texture, c.tint, c.tint, c.tint);
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer_, c.texture, src, &c.dst);
+        else
+            SDL_RenderCopyEx(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::push(DrawCall c) {
+    if (!c.texture || c.alpha == 0 || c.dst.w <= 0 || c.dst.h <= 0) return;
+    c.clipped = clipped_;
+    calls_.push_back(c);
 }
 
 void SceneRenderer::visit(const Object& o, Layer layer) {
@@ -138,18 +245,28 @@ Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
 
 void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint, double angle,
                          const SDL_FPoint* pivot, SDL_RendererFlip flip) {
-    if (!t) return;
-    uint8_t a = alphaByte(alpha);
-    SDL_SetTextureAlphaMod(t, a);
-    SDL_SetTextureColorMod(t, tint, tint, tint);
-    bool plain = a == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
-    SDL_SetTextureBlendMode(t, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect dst{b.x, b.y, b.w, b.h};
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, pivot, flip);
+    DrawCall c;
+    c.texture = t;
+    c.alpha = alphaByte(alpha);
+    c.tint = tint;
+    c.angle = angle;
+    c.flip = flip;
+    // Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
+    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
+    c.dst = {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
+             static_cast<int>(std::lround(b.y + b.h)) - y0};
+    if (pivot)
+        c.pivot = {static_cast<int>(std::lround(pivot->x)), static_cast<int>(std::lround(pivot->y))};
+    else
+        c.pivot = {c.dst.w / 2, c.dst.h / 2};
+    bool plain = c.alpha == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
+    c.blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    push(c);
 }
 
 void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint) {
     SDL_Texture* t = art_.file(name, pixels(b.w), pixels(b.h));
+    if (!t && !art_.missing(name)) return;  // still being made
     if (!t) {
         Shape p;
         p.w = pixels(b.w);
@@ -214,6 +331,7 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
 
     // Art as the button's face, or the styled shape (also when the art is missing).
     SDL_Texture* body = o.art.empty() ? nullptr : art_.file(o.art, pixels(b.w), pixels(b.h));
+    if (!body && !o.art.empty() && !art_.missing(o.art)) return;  // still being made
     bool greyShape = grey && !body;
     if (!body) {
         Shape sh = shapeOf(look, b);
@@ -257,11 +375,14 @@ void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) 
     SDL_Texture* t = art_.shape(sh);
     if (!t) return;
     // One texture for every value: the bar is the full-length shape cut at the value.
-    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sh.w * frac))), sh.h};
-    SDL_FRect dst{bar.x, bar.y, bar.w * frac, bar.h};
-    SDL_SetTextureAlphaMod(t, alphaByte(alpha));
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    DrawCall c;
+    c.texture = t;
+    c.src = {0, 0, std::max(1, static_cast<int>(std::lround(sh.w * frac))), sh.h};
+    int x0 = static_cast<int>(std::lround(bar.x)), y0 = static_cast<int>(std::lround(bar.y));
+    c.dst = {x0, y0, static_cast<int>(std::lround(bar.x + bar.w * frac)) - x0,
+             static_cast<int>(std::lround(bar.y + bar.h)) - y0};
+    c.alpha = alphaByte(alpha);
+    push(c);
 }
 
 void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
@@ -288,9 +409,12 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
                  : look.align == Align::Center ? (img->w - w) / 2
                                                : 0,
                  (img->h - h) / 2, w, h};
-    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
-    SDL_SetTextureAlphaMod(img->texture.get(), alphaByte(alpha));
-    SDL_RenderCopy(renderer_, img->texture.get(), &src, &dst);
+    DrawCall c;
+    c.texture = img->texture.get();
+    c.src = src;
+    c.dst = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
+    c.alpha = alphaByte(alpha);
+    push(c);
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& assetsDir,

@@ -3,6 +3,7 @@
 // target, then the UI layer in the letterboxed 540x960 portrait canvas on top.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "frontend/render_art.h"
@@ -27,14 +28,32 @@ struct View {
     }
 };
 
+// One texture copy of a frame, in whole output pixels.
+struct DrawCall {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{0, 0, 0, 0};  // w == 0: the whole texture
+    SDL_Rect dst{0, 0, 0, 0};
+    double angle = 0;
+    SDL_Point pivot{0, 0};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    uint8_t alpha = 255, tint = 255;
+    bool clipped = false;  // cut at the canvas (the UI layer)
+};
+bool operator==(const DrawCall& a, const DrawCall& b);
+
 class SceneRenderer {
 public:
     using Logger = std::function<void(const std::string&)>;
     SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Logger log);
 
     // Clears the target and draws the scene at a game time; `pressed` names the button held down.
-    void draw(engine::Scene& scene, const View& view, double gameTime,
-              const std::string& pressed = {});
+    // With `onlyIfChanged`, a frame that would show exactly what the last one showed is not drawn
+    // again and the call returns false (the target still holds the last frame).
+    bool draw(engine::Scene& scene, const View& view, double gameTime,
+              const std::string& pressed = {}, bool onlyIfChanged = false);
+    // The copies the last frame was made of, after dropping what cannot be seen.
+    const std::vector<DrawCall>& lastFrame() const { return shown_; }
 
     TextCache& text() { return text_; }
     ArtCache& art() { return art_; }
@@ -56,6 +75,10 @@ private:
     Shape shapeOf(const Look& look, const Box& b) const;
     void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,
               const SDL_FPoint* pivot = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    void push(DrawCall c);
+    const std::vector<const engine::Object*>& rootsOf(const engine::Scene& scene);
+    void dropHidden();
+    void execute();
 
     SDL_Renderer* renderer_;
     Fonts fonts_;
@@ -68,6 +91,14 @@ private:
     View view_;
     double time_ = 0;
     std::string pressed_;
+    bool clipped_ = false;
+    SDL_Rect canvas_{0, 0, 0, 0};
+    std::vector<DrawCall> calls_, shown_;
+    int shownW_ = 0, shownH_ = 0;
+    int heldFrames_ = 0;
+    // Roots in draw order, sorted again only when the scene's tree changes.
+    std::vector<const engine::Object*> roots_;
+    uint64_t rootsVersion_ = 0;
 };
 
 // A software renderer on a surface: no window and no display needed.

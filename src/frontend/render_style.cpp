@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace frontend {
 
@@ -60,13 +61,16 @@ constexpr StyleEntry kStyleKeys[] = {
     {"icon", [](Styled& s, const std::string& v) { s.icon = v; }},
 };
 
-// One pass over the object's few style entries (this runs for every object every frame).
-Styled readStyle(const engine::Object& o) {
-    Styled s;
-    for (const auto& [key, value] : o.style)
-        for (const auto& e : kStyleKeys)
-            if (key == e.key) e.apply(s, value);
-    return s;
+// Read once per object and kept on it (a clone shares its template's reading).
+const Styled& readStyle(const engine::Object& o) {
+    if (!o.parsedStyle) {
+        auto s = std::make_shared<Styled>();
+        for (const auto& [key, value] : o.style)
+            for (const auto& e : kStyleKeys)
+                if (key == e.key) e.apply(*s, value);
+        o.parsedStyle = std::move(s);
+    }
+    return *static_cast<const Styled*>(o.parsedStyle.get());
 }
 
 std::string number(float f) {
@@ -108,7 +112,7 @@ Rgba darker(Rgba c, float factor) {
 }
 
 Look lookOf(const engine::Object& o) {
-    Styled st = readStyle(o);
+    const Styled& st = readStyle(o);
     bool button = o.kind == engine::Kind::Button;
     bool slider = o.kind == engine::Kind::Slider;
     Look l;
@@ -130,7 +134,7 @@ Look lookOf(const engine::Object& o) {
     l.align = st.align.value_or(button ? Align::Center : Align::Left);
     l.bold = st.bold.value_or(button);
     l.opacity = std::clamp(st.opacity.value_or(1), 0.0f, 1.0f);
-    l.icon = std::move(st.icon);
+    l.icon = st.icon;
     return l;
 }
 

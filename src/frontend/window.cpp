@@ -13,6 +13,7 @@
 #include "frontend/sdl_libs.h"
 #include "frontend/test_ad.h"
 #include "frontend/window_input.h"
+#include "frontend/window_stats.h"
 #include "platform/ad_sdk.h"
 
 namespace frontend {
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kMaxFrameDelta = 1.0 / 3;
 // The pace when the game sets no frame rate and vertical sync is off.
 constexpr int kDefaultFrameRate = 60;
+// The pace while nobody can see the window: slow enough to cost next to nothing, fast enough
+// that each step stays under kMaxFrameDelta, so game time runs on as usual.
+constexpr int kHiddenFrameRate = 4;
 // While a test ad covers the screen every press belongs to it, wherever it lands.
 const std::string kAdButton = "(test ad)";
 
@@ -77,6 +81,12 @@ private:
     PointerSpace space_;
     int vsync_ = -1;
     Clock::time_point start_, last_, next_;
+    bool hidden_ = false;
+    bool redraw_ = true;  // draw the next frame even if it looks like the last
+    bool adDrawn_ = false;
+    bool presented_ = false;
+    double drawSeconds_ = 0;
+    std::unique_ptr<WindowStats> stats_ = WindowStats::fromEnvironment();
 };
 
 bool GameWindow::createRenderer(bool vsync) {
@@ -85,6 +95,8 @@ bool GameWindow::createRenderer(bool vsync) {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) return false;
     vsync_ = vsync ? 1 : 0;
+    SDL_RendererInfo info;
+    if (stats_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) stats_->setRenderer(info.name);
     return true;
 }
 
@@ -102,6 +114,7 @@ bool GameWindow::open() {
     engine::Engine& eng = app_.engine();
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
+    drawer_->art().rasteriseInBackground();
     eng.onRender = [this] { render(); };
     readOutputSize();
     return true;
@@ -144,20 +157,35 @@ void GameWindow::deliver(const InputActions& in) {
     app_.device().setBackKeyReleased(back);
 }
 
+// Presents only a frame that differs from the one on screen; a hidden window draws nothing.
 void GameWindow::render() {
+    if (hidden_) return;
+    auto began = Clock::now();
     engine::Engine& eng = app_.engine();
-    if (engine::Scene* scene = eng.scene())
-        drawer_->draw(*scene, space_.view, eng.time(), input_.pressed());
-    if (platform::AdSdk* ads = app_.ads()) {
-        const View& v = space_.view;
-        drawTestAd(renderer_.get(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
+    bool ad = adShowing();
+    bool onlyIfChanged = !(redraw_ || ad || adDrawn_);
+    bool drew = true;
+    if (engine::Scene* scene = eng.scene()) {
+        drew = drawer_->draw(*scene, space_.view, eng.time(), input_.pressed(), onlyIfChanged);
+    } else {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
     }
-    SDL_RenderPresent(renderer_.get());
+    if (ad) {
+        const View& v = space_.view;
+        drawTestAd(renderer_.get(), CanvasPlacement{v.scale, v.canvasX, v.canvasY},
+                   app_.ads()->view());
+    }
+    adDrawn_ = ad;
+    redraw_ = false;
+    if (drew) SDL_RenderPresent(renderer_.get());
+    presented_ = drew;
+    drawSeconds_ = seconds(Clock::now() - began);
 }
 
 void GameWindow::pace() {
-    if (vsync_ > 0) return;  // the present waits for the display
-    int fps = app_.engine().targetFrameRate();
+    if (vsync_ > 0 && presented_) return;  // the present waited for the display
+    int fps = hidden_ ? kHiddenFrameRate : app_.engine().targetFrameRate();
     auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate)));
     next_ += period;
@@ -180,6 +208,8 @@ int GameWindow::run() {
         }
         for (bool paused : in.pauses) app_.pause(paused);
         if (in.quit) break;
+        if (in.redraw) redraw_ = true;
+        hidden_ = SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
         auto now = Clock::now();
         app_.clock = seconds(now - start_);  // the real-time counter runs on while paused
         if (input_.paused()) {
@@ -192,7 +222,11 @@ int GameWindow::run() {
         readOutputSize();
         int wanted = app_.engine().vSyncCount() > 0 ? 1 : 0;
         if (wanted != vsync_ && SDL_RenderSetVSync(renderer_.get(), wanted) == 0) vsync_ = wanted;
+        int scene = app_.engine().sceneIndex();
+        presented_ = false;
+        drawSeconds_ = 0;
         app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
+        if (stats_) stats_->frame(scene, seconds(Clock::now() - now), drawSeconds_, presented_);
         last_ = now;
         device.setBackKeyReleased(false);
         const engine::Scene* scene = app_.engine().scene();
@@ -202,6 +236,7 @@ int GameWindow::run() {
     }
     if (platform::AdSdk* ads = app_.ads()) ads->close();  // closing the window skips the ad
     app_.quit();
+    if (stats_ && !stats_->write()) std::cerr << "eggfarm: cannot write the performance report\n";
     return 0;
 }
 
@@ -215,6 +250,9 @@ bool displayAvailable() {
 
 int runWindow(App& app) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer draws straight into the window's own pixels; SDL would otherwise
+    // probe OpenGL at start and may copy every frame through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlLibs libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!libs.ok()) {
         std::cerr << "eggfarm: " << libs.error() << "\n";

@@ -58,6 +58,11 @@ void InputRouter::handle(const SDL_Event& e, const PointerSpace& space, const Bu
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true, out);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false, out);
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                out.redraw = true;
             break;
         case SDL_KEYUP:
             if (isBackKey(e.key.keysym)) out.back = true;

@@ -23,6 +23,7 @@ struct InputActions {
     bool back = false;               // the back key was released
     bool quit = false;
     bool toggleFullscreen = false;
+    bool redraw = false;  // the window's contents were lost or resized
 };
 
 class InputRouter {

@@ -55,7 +55,12 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
         if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
         if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
         if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
-        if (type == "AutoEgg") return std::make_unique<farm::AutoEgg>(services, balances.farm);
+        if (type == "AutoEgg") {
+            auto farm = std::make_unique<farm::AutoEgg>(services, balances.farm);
+            farm->moonStartPrices =
+                persistence::CloudVariables::startPricesOf(balances.moon, core::Stage::Moon);
+            return farm;
+        }
         if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
         if (type == "MoonAutoEgg")

@@ -1,12 +1,35 @@
 #include "i18n/language.h"
 
+#include "engine/object.h"
+
 namespace i18n {
 
 std::optional<Language> languageOf(int32_t dil, OtherValues others) {
     if (dil == 0) return Language::English;
     if (dil == 1) return Language::Turkish;
     if (others == OtherValues::Turkish) return Language::Turkish;
+    if (others == OtherValues::English) return Language::English;
     return std::nullopt;
+}
+
+bool write(engine::Object* label, const Text& text, int32_t dil) {
+    auto lang = languageOf(dil, text.others);
+    if (!lang || !label) return false;
+    label->text = std::string(text.in(*lang));
+    if (int size = text.fontIn(*lang)) label->fontSize = size;
+    return true;
+}
+
+std::string fill(std::string_view text,
+                 std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    std::string out(text);
+    for (const auto& [name, value] : values) {
+        std::string mark = "{" + std::string(name) + "}";
+        for (size_t at = out.find(mark); at != std::string::npos;
+             at = out.find(mark, at + value.size()))
+            out.replace(at, mark.size(), value);
+    }
+    return out;
 }
 
 }  // namespace i18n

@@ -1,17 +1,25 @@
 #pragma once
 // The language rule of every text the player sees. "dil" 0 is English (also a missing key) and 1
-// Turkish. A stored value that is neither is handled one of two ways, as each text row says:
+// Turkish. A stored value that is neither is handled one of three ways, as each text row says:
 // most places write nothing and leave the label as it is; a few (the no-network explanation, the
-// ad offers and the free-eggs thanks) treat every value but 0 as Turkish.
+// ad offers and the free-eggs thanks) treat every value but 0 as Turkish; the game-service panel
+// treats every value but 1 as English.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+namespace engine {
+class Object;
+}
 
 namespace i18n {
 
 enum class Language { English, Turkish };
 
-enum class OtherValues { WriteNothing, Turkish };
+enum class OtherValues { WriteNothing, Turkish, English };
 
 std::optional<Language> languageOf(int32_t dil, OtherValues others = OtherValues::WriteNothing);
 
@@ -33,5 +41,13 @@ struct Text {
     std::string_view in(Language lang) const { return lang == Language::Turkish ? tr : en; }
     int fontIn(Language lang) const { return lang == Language::Turkish ? fontTr : fontEn; }
 };
+
+// The text for the stored language into the label, with its font size where the text sets one;
+// false (and the label untouched) when the language writes nothing.
+bool write(engine::Object* label, const Text& text, int32_t dil);
+
+// A template with its "{name}" marks replaced by the values.
+std::string fill(std::string_view text,
+                 std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 }  // namespace i18n

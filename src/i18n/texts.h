@@ -18,13 +18,21 @@ inline constexpr Text noWifi{
     OtherValues::Turkish, 25, 20};
 
 // Welcome back after the time away; the pure eggs have captions of their own.
+// The caption sets its own size, smaller when the time away was capped.
+struct WelcomeCaptions {
+    Text title, caption, capped;
+};
 inline constexpr Text welcomeBack{"Welcome Back!", "Tekrar Hosgeldin!"};
-inline constexpr Text youEarned{"You Earned", "Sunlari kazandin"};
-inline constexpr Text youEarnedCapped{"You Earned, max 30mins counts",
-                                      "Sunlari kazandin, Maksimum 30dk sayilir"};
-inline constexpr Text youEarnedPure{"You Earned:", "Sunlari kazandin:"};
-inline constexpr Text youEarnedPureCapped{"Max 30mins counts, You Earned:",
-                                          "Maksimum 30dk sayilir, Sunlari kazandin:"};
+inline constexpr WelcomeCaptions eggWelcome{
+    welcomeBack,
+    {"You Earned", "Sunlari kazandin", OtherValues::WriteNothing, 15, 15},
+    {"You Earned, max 30mins counts", "Sunlari kazandin, Maksimum 30dk sayilir",
+     OtherValues::WriteNothing, 12, 12}};
+inline constexpr WelcomeCaptions pureEggWelcome{
+    welcomeBack,
+    {"You Earned:", "Sunlari kazandin:", OtherValues::WriteNothing, 15, 15},
+    {"Max 30mins counts, You Earned:", "Maksimum 30dk sayilir, Sunlari kazandin:",
+     OtherValues::WriteNothing, 12, 12}};
 
 // The cloud recovery question; {date} is the cloud save's time, {place} World or Moon,
 // {multiplier} the cloud save's rebirth multiplier.

@@ -20,6 +20,7 @@
 #include "persistence/stage_save.h"
 #include "stage/balance.h"
 #include "stage/fields.h"
+#include "stage/notices.h"
 #include "stage/purchases.h"
 
 namespace moon {
@@ -43,14 +44,14 @@ public:
     void onApplicationQuit() override;
 
     // ---- Core state (saved keys in brackets) ----
-    float egg = 0;              // "pegg": moon eggs
-    float pureegg = 0;          // "pureegg"
-    float eggmiktar = 0;        // "peggmiktar"
-    int32_t otoeggbekle = 0;    // "otopeggbekle"
+    float egg = 0;            // "pegg": moon eggs
+    float pureegg = 0;        // "pureegg"
+    float eggmiktar = 0;      // "peggmiktar"
+    int32_t otoeggbekle = 0;  // "otopeggbekle"
     bool otopegg = false;
-    float tiklatmiktar = 0;     // "tiklatmiktar"
-    float pureeggmiktar = 0;    // "pureeggmiktar"
-    int32_t pureeggbekle = 0;   // "pureeggbekle"
+    float tiklatmiktar = 0;    // "tiklatmiktar"
+    float pureeggmiktar = 0;   // "pureeggmiktar"
+    int32_t pureeggbekle = 0;  // "pureeggbekle"
     bool otopureegg = false;
     int32_t rebirthCarpan = 0;  // "reb"
     int32_t moon = 1;           // "moon"
@@ -94,8 +95,7 @@ public:
     // Main panels and sub-panels
     Object *upanel = nullptr, *shoppanel = nullptr, *staticspanel = nullptr,
            *settingspanel = nullptr, *buyEggPanel = nullptr, *rebirthPanel = nullptr,
-           *creditsPanel = nullptr, *dilpanel = nullptr, *usure = nullptr,
-           *SifirlaPanel = nullptr;
+           *creditsPanel = nullptr, *dilpanel = nullptr, *usure = nullptr, *SifirlaPanel = nullptr;
     // Tutorial
     Object *tutmenu = nullptr, *tuttext = nullptr;
     // Notices: the upgrade panel's seven, the shop's five, the egg exchange's one
@@ -105,9 +105,9 @@ public:
            *PureEggInShop = nullptr, *YMBRP = nullptr;
     Object* notEDonusturucu = nullptr;
     // Props of the moon base
-    Object *pureeggpanel = nullptr, *uranium = nullptr, *reactorProp = nullptr,
-           *shipProp = nullptr, *lightbir = nullptr, *adlightbir = nullptr, *antennabir = nullptr,
-           *serverbir = nullptr, *serveriki = nullptr, *fuelbir = nullptr, *antenbir = nullptr;
+    Object *pureeggpanel = nullptr, *uranium = nullptr, *reactorProp = nullptr, *shipProp = nullptr,
+           *lightbir = nullptr, *adlightbir = nullptr, *antennabir = nullptr, *serverbir = nullptr,
+           *serveriki = nullptr, *fuelbir = nullptr, *antenbir = nullptr;
     // Rebirth controls
     Object *rebirthButton = nullptr, *prestijButton = nullptr;
     // Level sliders
@@ -172,8 +172,8 @@ public:
     engine::Routine autopureegg();
 
 private:
-    struct NoticeSpec;
-    static const std::vector<NoticeSpec>& noticeSpecs();
+    // The notices by the object names they hide and show.
+    static std::vector<stage::NoticeSpec> noticeTable();
 
     // Start-up steps
     void startChickens();
@@ -188,7 +188,6 @@ private:
     void closeMainPanels();
 
     // Routines
-    engine::Routine runNotice(size_t index);
     engine::Routine Shipp();
     engine::Routine prestijButtonBekle();
     engine::Routine Rebirth();
@@ -197,9 +196,13 @@ private:
     core::Services& services_;
     core::Prefs prefs_;
     stage::Purchases purchases_;
+    stage::Notices notices_{noticeTable()};
+    // The moon's start prices as its balance gives them (the rebirth writes them to the cloud).
+    std::vector<persistence::StartPrice> startPrices_;
     // Set when the rebirth or the reset begins: the scene only waits for its switch, and nothing
     // may write into the next game.
     bool leaving_ = false;
+    engine::RoutineId prestijHold_ = 0;
 
     persistence::StageDescription describeStage();
 

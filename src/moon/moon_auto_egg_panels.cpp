@@ -8,24 +8,14 @@
 namespace moon {
 
 namespace k = core::keys;
-using ObjectField = Object* MoonAutoEgg::*;
-using M = MoonAutoEgg;
-
-// A notice hides its group, then shows its objects one after the other for 2 s each.
-struct MoonAutoEgg::NoticeSpec {
-    const char* name;
-    std::vector<ObjectField> hides;
-    std::vector<ObjectField> shows;
-};
-
 namespace {
 
-const std::vector<ObjectField> kUpgradeNotices = {
-    &M::notEnough, &M::eggin,          &M::cooldown,         &M::tapperin,
-    &M::pureeggsin, &M::PureEggInPanel, &M::PureEggCoolPanel,
+const std::vector<std::string> kUpgradeNotices = {
+    "notEnough",  "eggin",          "cooldown",         "tapperin",
+    "pureeggsin", "PureEggInPanel", "PureEggCoolPanel",
 };
-const std::vector<ObjectField> kShopNotices = {
-    &M::shopnote, &M::shopeggin, &M::shoptapper, &M::PureEggInShop, &M::YMBRP,
+const std::vector<std::string> kShopNotices = {
+    "shopnote", "shopeggin", "shoptapper", "PureEggInShop", "YMBRP",
 };
 
 // The ship's purchase names this routine where other rows name a notice.
@@ -33,28 +23,27 @@ constexpr const char* kShipRoutine = "Shipp";
 
 }  // namespace
 
-const std::vector<MoonAutoEgg::NoticeSpec>& MoonAutoEgg::noticeSpecs() {
-    static const std::vector<NoticeSpec> specs = {
-        {"notE", kUpgradeNotices, {&M::notEnough}},
-        {"egginc", kUpgradeNotices, {&M::eggin}},
-        {"eggtap", kUpgradeNotices, {&M::tapperin}},
-        {"pureeggincr", kUpgradeNotices, {&M::pureeggsin}},
-        {"Pegginc", kUpgradeNotices, {&M::PureEggInPanel}},
-        {"both", kUpgradeNotices, {&M::eggin, &M::cooldown}},
-        {"PBOTH", kUpgradeNotices, {&M::PureEggInPanel, &M::PureEggCoolPanel}},
-        {"shopnot", kShopNotices, {&M::shopnote}},
-        {"ShopEggin", kShopNotices, {&M::shopeggin}},
-        {"ShopTap", kShopNotices, {&M::shoptapper}},
-        {"PShopEggin", kShopNotices, {&M::PureEggInShop}},
-        {"YMBR", kShopNotices, {&M::YMBRP}},
-        {"notEEggShop", {}, {&M::notEDonusturucu}},
+std::vector<stage::NoticeSpec> MoonAutoEgg::noticeTable() {
+    return {
+        {"notE", kUpgradeNotices, {"notEnough"}},
+        {"egginc", kUpgradeNotices, {"eggin"}},
+        {"eggtap", kUpgradeNotices, {"tapperin"}},
+        {"pureeggincr", kUpgradeNotices, {"pureeggsin"}},
+        {"Pegginc", kUpgradeNotices, {"PureEggInPanel"}},
+        {"both", kUpgradeNotices, {"eggin", "cooldown"}},
+        {"PBOTH", kUpgradeNotices, {"PureEggInPanel", "PureEggCoolPanel"}},
+        {"shopnot", kShopNotices, {"shopnote"}},
+        {"ShopEggin", kShopNotices, {"shopeggin"}},
+        {"ShopTap", kShopNotices, {"shoptapper"}},
+        {"PShopEggin", kShopNotices, {"PureEggInShop"}},
+        {"YMBR", kShopNotices, {"YMBRP"}},
+        {"notEEggShop", {}, {"notEDonusturucu"}},
     };
-    return specs;
 }
 
 std::set<std::string, std::less<>> MoonAutoEgg::noticeNames() {
-    std::set<std::string, std::less<>> out{kShipRoutine};
-    for (const NoticeSpec& n : noticeSpecs()) out.insert(n.name);
+    std::set<std::string, std::less<>> out = stage::Notices(noticeTable()).names();
+    out.insert(kShipRoutine);
     return out;
 }
 
@@ -68,20 +57,7 @@ void MoonAutoEgg::startNotice(std::string_view name) {
         startRoutine(Shipp(), kShipRoutine);
         return;
     }
-    const auto& specs = noticeSpecs();
-    for (size_t i = 0; i < specs.size(); ++i)
-        if (name == specs[i].name) startRoutine(runNotice(i), specs[i].name);
-}
-
-engine::Routine MoonAutoEgg::runNotice(size_t index) {
-    const NoticeSpec& notice = noticeSpecs()[index];
-    for (ObjectField f : notice.hides) (this->*f)->setActive(false);
-    for (ObjectField f : notice.shows) {
-        Object* shown = this->*f;
-        shown->setActive(true);
-        co_await engine::wait(2.0);
-        shown->setActive(false);
-    }
+    notices_.start(name);
 }
 
 // ---- Main panels: opening one closes the others and the tutorial ----

@@ -19,7 +19,9 @@ engine::Routine MoonAutoEgg::Shipp() {
 
 void MoonAutoEgg::RebirthPanelAc() {
     rebirthPanel->setActive(true);
-    startRoutine(prestijButtonBekle(), "prestijButtonBekle");
+    // A reopening within the hold starts the hold afresh; the earlier one must not end it.
+    if (prestijHold_) stopRoutine(prestijHold_);
+    prestijHold_ = startRoutine(prestijButtonBekle(), "prestijButtonBekle");
     settingsPanelKapat();
     upanelKapat();
     staticPanelKapat();
@@ -82,7 +84,7 @@ engine::Routine MoonAutoEgg::Rebirth() {
     // the farm's variables are left as they were.
     if (services_.cloud)
         persistence::CloudVariables::saveRebirth(*services_.cloud, rebirthCarpan,
-                                                 services_.device.utcNowSeconds());
+                                                 services_.device.utcNowSeconds(), startPrices_);
     engine().loadScene(core::scenes::kLoading);
 }
 

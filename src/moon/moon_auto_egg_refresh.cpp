@@ -81,10 +81,10 @@ void MoonAutoEgg::refreshLadders() {
 
 void MoonAutoEgg::refreshSliders() {
     const std::pair<Object*, int32_t> sliders[] = {
-        {SliderChick, chicklvl},     {SliderEgg, cracklvl},        {SliderTap, tapplvl},
-        {SliderPure, pureegglvl},    {SliderReactor, reactorlvl},  {SliderShip, shiplvl},
-        {SliderLight, lightlvl},     {SliderADlight, adlightlvl},  {SliderAntenna, antennalvl},
-        {SliderServers, serverlvl},  {SliderFuel, fuellvl},        {SliderStation, antenlvl},
+        {SliderChick, chicklvl},    {SliderEgg, cracklvl},       {SliderTap, tapplvl},
+        {SliderPure, pureegglvl},   {SliderReactor, reactorlvl}, {SliderShip, shiplvl},
+        {SliderLight, lightlvl},    {SliderADlight, adlightlvl}, {SliderAntenna, antennalvl},
+        {SliderServers, serverlvl}, {SliderFuel, fuellvl},       {SliderStation, antenlvl},
     };
     for (const auto& [slider, level] : sliders) slider->value = static_cast<float>(level);
 }

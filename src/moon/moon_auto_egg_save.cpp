@@ -8,49 +8,15 @@ namespace moon {
 namespace k = core::keys;
 
 persistence::StageDescription MoonAutoEgg::describeStage() {
-    persistence::StageDescription d;
-    d.stage = persistence::Stage::Moon;
-    d.first = {&egg, k::pegg, &eggmiktar, &otoeggbekle};
-    d.second = {&pureegg, k::pureegg, &pureeggmiktar, &pureeggbekle};
+    persistence::StageDescription d = persistence::describe(core::Stage::Moon);
+    d.first = {&egg, k::pegg, &eggmiktar, &otoeggbekle, d.first.captions};
+    d.second = {&pureegg, k::pureegg, &pureeggmiktar, &pureeggbekle, d.second.captions};
     d.rebirthCarpan = &rebirthCarpan;
     d.dil = &dil;
     d.moon = &moon;
     d.saver = &saver;
     d.cloudsave = &cloudsave;
-    // Each moon cloud variable and the field it is saved from and restored to.
-    d.fields = {
-        {"eggm", &egg},
-        {"tiklatmiktar", &tiklatmiktar},
-        {"pureegg", &pureegg},
-        {"chicklvl", &chicklvl},
-        {"chickpricestring", &chickpricestring},
-        {"eggmiktarm", &eggmiktar},
-        {"otoeggbekle", &otoeggbekle},
-        {"cracklvl", &cracklvl},
-        {"crackpricestring", &crackpricestring},
-        {"tapplvl", &tapplvl},
-        {"tapppricestring", &tapppricestring},
-        {"pureegglvl", &pureegglvl},
-        {"pureeggpricestring", &pureeggpricestring},
-        {"pureeggmiktar", &pureeggmiktar},
-        {"pureeggbekle", &pureeggbekle},
-        {"reactorlvl", &reactorlvl},
-        {"reactorpricestring", &reactorpricestring},
-        {"shiplvl", &shiplvl},
-        {"lightlvl", &lightlvl},
-        {"lightpricestring", &lightpricestring},
-        {"adlightlvl", &adlightlvl},
-        {"adlightpricestring", &adlightpricestring},
-        {"antennalvl", &antennalvl},
-        {"antennapricestring", &antennapricestring},
-        {"serverlvl", &serverlvl},
-        {"serverpricestring", &serverpricestring},
-        {"fuellvl", &fuellvl},
-        {"fuelpricestring", &fuelpricestring},
-        {"antenlvl", &antenlvl},
-        {"antenpricestring", &antenpricestring},
-        {"tutstarterM", &tutstarter},
-    };
+    d.fields = fields().bind(*this);
     d.closeResetConfirm = [this] { nosure(); };
     // The moon leaves for the loading scene at once after a recovery.
     d.restart = [this] { engine().loadScene(core::scenes::kLoading); };

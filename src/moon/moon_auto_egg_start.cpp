@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "i18n/texts.h"
 #include "moon/moon_auto_egg.h"
+#include "persistence/cloud_variables.h"
 
 namespace moon {
 
@@ -25,8 +26,10 @@ struct ObjectRef {
 };
 
 // Every object is named after the field that refers to it.
-#define MOON_REF(field, kind) \
-    ObjectRef { #field, &MoonAutoEgg::field, kind }
+#define MOON_REF(field, kind)             \
+    ObjectRef {                           \
+#field, &MoonAutoEgg::field, kind \
+    }
 constexpr std::optional<Kind> kAny = std::nullopt;
 constexpr std::optional<Kind> kLabel = Kind::Label;
 constexpr std::optional<Kind> kButton = Kind::Button;
@@ -161,7 +164,8 @@ const HandlerRef kHandlers[] = {
 MoonAutoEgg::MoonAutoEgg(core::Services& services, const stage::Balance& balance)
     : services_(services),
       prefs_(services.store),
-      purchases_(balance, core::Stage::Moon, services.store) {}
+      purchases_(balance, core::Stage::Moon, services.store),
+      startPrices_(persistence::CloudVariables::startPricesOf(balance, core::Stage::Moon)) {}
 
 stage::StageSchema MoonAutoEgg::schema() {
     stage::StageSchema s;
@@ -182,6 +186,7 @@ void MoonAutoEgg::bind(engine::Binder& b) {
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
     rewards.bind(b, *this);
     save_.bind(b, *this);
+    notices_.bind(b, *this);
     purchases_.bind(fields().bind(*this),
                     {[this](const std::string& n) { startNotice(n); },
                      [this](const std::string& r) { startProduction(r); }},

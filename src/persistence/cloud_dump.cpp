@@ -1,8 +1,8 @@
 #include "persistence/cloud_dump.h"
 
-#include <charconv>
 #include <string>
 
+#include "core/format.h"
 #include "persistence/game_services.h"
 
 namespace persistence {
@@ -11,10 +11,7 @@ namespace {
 
 // A float as the shortest decimal that reads back to it (0.1f dumps as 0.1).
 nlohmann::json floatJson(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? nlohmann::json(std::stod(std::string(buf, end)))
-                             : nlohmann::json(static_cast<double>(f));
+    return std::stod(core::floatText(f));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "persistence/cloud_save_flow.h"
 
-#include "core/format.h"
-
 #include <charconv>
+
+#include "core/format.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 
 #include "engine/engine.h"
 
@@ -27,50 +29,25 @@ bool typeMatches(const FieldRef& f, CloudType t) {
     return false;
 }
 
-// The question's parts: [check][stage][dil] around the date, place and multiplier.
-struct QuestionParts {
-    const char* intro;       // up to the date
-    const char* place;       // between the date and the place; null: no place
-    const char* multiplier;  // between the place and the multiplier; null: none
-    const char* end;         // after the last part
-};
-
-constexpr const char* kIntroEn = "Hi! we found this save sitting on a cloud... Date: ";
-constexpr const char* kIntroTr = "Selam! Bu kaydi bir bulutun uzerinde otururken bulduk... Tarih: ";
-constexpr const char* kEndEn =
-    " Do you want to recover the Save? Your current progress will be deleted.";
-constexpr const char* kEndTr = " Kaydi yuklemek ister misiniz? Su anki ilerlemeniz silinir.";
-
-QuestionParts questionParts(Stage stage, bool check, int32_t dil) {
-    bool tr = dil == 1;
-    if (!check) return {tr ? kIntroTr : kIntroEn, nullptr, nullptr, tr ? kEndTr : kEndEn};
-    if (stage == Stage::Farm)
-        return tr ? QuestionParts{kIntroTr, " Yer: ", " Prestij: ", kEndTr}
-                  : QuestionParts{kIntroEn, " Place: ", nullptr, kEndEn};
-    return tr ? QuestionParts{"Selam! Bu kaydi bir bulutun uzerinde otururken bulduk...Tarih: ",
-                              " Yer: ", " Prestij: ",
-                              "Kaydi yuklemek ister misiniz? Su anki ilerlemeniz silinir."}
-              : QuestionParts{"Hi! we found this save sitting on a cloud...Date: ", " Place: ",
-                              " Rebirth: ", kEndEn};
-}
-
-std::string placeName(int32_t flag, bool tr) {
-    if (flag == 0) return tr ? "Dunya" : "World";
-    if (flag == 1) return tr ? "Ay" : "Moon";
-    return "";
+const i18n::Text* placeName(int32_t flag) {
+    if (flag == 0) return &i18n::texts::placeWorld;
+    if (flag == 1) return &i18n::texts::placeMoon;
+    return nullptr;
 }
 
 }  // namespace
 
-std::optional<std::string> cloudQuestionText(Stage stage, bool check, int32_t dil,
+std::optional<std::string> cloudQuestionText(const i18n::Text* checkWording, int32_t dil,
                                              const std::string& date, int32_t placeFlag,
                                              int32_t multiplier) {
-    if (dil != 0 && dil != 1) return std::nullopt;
-    QuestionParts p = questionParts(stage, check, dil);
-    std::string out = p.intro + date;
-    if (p.place) out += p.place + placeName(placeFlag, dil == 1);
-    if (p.multiplier) out += p.multiplier + std::to_string(multiplier);
-    return out + p.end;
+    const i18n::Text& wording = checkWording ? *checkWording : i18n::texts::questionUpdate;
+    auto lang = i18n::languageOf(dil, wording.others);
+    if (!lang) return std::nullopt;
+    const i18n::Text* place = placeName(placeFlag);
+    return i18n::fill(wording.in(*lang),
+                      {{"date", date},
+                       {"place", place ? std::string(place->in(*lang)) : ""},
+                       {"multiplier", std::to_string(multiplier)}});
 }
 
 CloudSaveFlow::CloudSaveFlow(core::Services& services, const StageDescription& stage)
@@ -87,14 +64,12 @@ CloudSaveFlow::~CloudSaveFlow() {
 }
 
 void CloudSaveFlow::checkFields() {
-    auto own =
-        stage_.stage == Stage::Farm ? CloudVariables::farmState() : CloudVariables::moonState();
     std::string missing;
-    for (const CloudVar& var : own) {
-        auto it = stage_.fields.find(var.name);
-        if (it == stage_.fields.end())
+    for (const CloudVar& var : CloudVariables::state(stage_.stage)) {
+        const FieldRef* f = stage_.fields.find(var.field);
+        if (!f)
             missing += " " + var.key();
-        else if (!typeMatches(it->second, var.type))
+        else if (!typeMatches(*f, var.type))
             log("persistence: the field given for cloud variable '" + var.key() + "' is not a " +
                 platform::typeName(var.type) + "; its store key is used");
     }
@@ -102,8 +77,8 @@ void CloudSaveFlow::checkFields() {
         log("persistence: no field for cloud variables" + missing + "; their store keys are used");
 }
 
-void CloudSaveFlow::bind(engine::Binder& b, RoutineHost& host) {
-    host_ = &host;
+void CloudSaveFlow::bind(engine::Binder& b, engine::Component& owner) {
+    owner_ = &owner;
     CloudMenu = b.object("CloudMenu");
     CloudSaveButtonActive = b.button("CloudSaveButtonActive");
     CloudSaveButtonDeactive = b.button("CloudSaveButtonDeactive");
@@ -171,7 +146,8 @@ void CloudSaveFlow::CloudSaveDeactive() {
 }
 
 void CloudSaveFlow::GameServicesAc() {
-    GameServicesText->text = gameServicesText(achievements_, leaderboards_, *stage_.dil);
+    if (auto text = gameServicesText(achievements_, leaderboards_, *stage_.dil))
+        GameServicesText->text = *text;
     GameServicesPanel->setActive(true);
 }
 
@@ -195,9 +171,9 @@ void CloudSaveFlow::OnInitializeComplete() {
 // ---------------------------------------------------------------- saving
 
 const FieldRef* CloudSaveFlow::field(const CloudVar& var) const {
-    auto it = stage_.fields.find(var.name);
-    if (it == stage_.fields.end() || !typeMatches(it->second, var.type)) return nullptr;
-    return &it->second;
+    const FieldRef* f = stage_.fields.find(var.field);
+    if (!f || !typeMatches(*f, var.type)) return nullptr;
+    return f;
 }
 
 void CloudSaveFlow::copyToCloud(std::span<const CloudVar> vars) {
@@ -222,11 +198,10 @@ void CloudSaveFlow::copyToCloud(std::span<const CloudVar> vars) {
 
 void CloudSaveFlow::Save() {
     if (!cloud_) return;
-    bool farm = stage_.stage == Stage::Farm;
-    copyToCloud(farm ? CloudVariables::farmState() : CloudVariables::moonState());
+    copyToCloud(CloudVariables::state(stage_.stage));
     // The next-purchase texts are saved from the store, as the localisers read them.
     core::Prefs prefs = services_.prefs();
-    for (const CloudVar& var : farm ? CloudVariables::farmTexts() : CloudVariables::moonTexts())
+    for (const CloudVar& var : CloudVariables::texts(stage_.stage))
         cloud_->setString(var.key(), prefs.getString(var.mirror));
     cloud_->setInt(cloudvars::dil.key(), *stage_.dil);
     cloud_->setInt(cloudvars::moon.key(), *stage_.moon);
@@ -235,7 +210,9 @@ void CloudSaveFlow::Save() {
     CloudVariables::stampSaveTime(*cloud_, services_.device.utcNowSeconds());
     cloud_->save();
     log("Kaydedildi");
-    log(core::floatText(cloud_->getFloat((farm ? cloudvars::egg : cloudvars::eggm).key())));
+    for (const CloudVar& var : CloudVariables::state(stage_.stage))
+        if (var.mirror.name == stage_.first.key.name)
+            log(core::floatText(cloud_->getFloat(var.key())));
 }
 
 void CloudSaveFlow::leaderboardSubmit() {
@@ -244,7 +221,7 @@ void CloudSaveFlow::leaderboardSubmit() {
 }
 
 void CloudSaveFlow::startSaveAuto() {
-    if (host_) host_->start(SaveAuto(), "SaveAuto");
+    if (owner_) owner_->startRoutine(SaveAuto(), "SaveAuto");
 }
 
 engine::Routine CloudSaveFlow::SaveAuto() {
@@ -288,17 +265,16 @@ void CloudSaveFlow::openQuestion(bool check) {
         return;
     }
     *stage_.cloudsave = false;
-    if (host_) host_->start(CloudButtons(), "CloudButtons");
+    if (owner_) owner_->startRoutine(CloudButtons(), "CloudButtons");
     CloudSavePanel->setActive(true);
     int32_t dil = *stage_.dil;
-    if (dil != 0 && dil != 1) return;
-    cloudRecoverButtonText->text = dil == 1 ? "Kurtar" : "Recover";
-    cloudStayButtonText->text = dil == 1 ? "Kurtarma" : "Stay";
-    // The farm names the place from its own stage flag, the moon from the store.
-    int32_t place = stage_.stage == Stage::Farm ? *stage_.moon : services_.prefs().getInt(k::moon);
+    if (!i18n::write(cloudRecoverButtonText, i18n::texts::recover, dil)) return;
+    i18n::write(cloudStayButtonText, i18n::texts::stay, dil);
+    int32_t place = stage_.placeFromStore ? services_.prefs().getInt(k::moon) : *stage_.moon;
     std::string date = cloud_ ? cloud_->getString(cloudvars::timeWorld.key()) : "0";
     int32_t multiplier = cloud_ ? cloud_->getInt(cloudvars::rebirthCarpan.key()) : 0;
-    CloudSaveText->text = *cloudQuestionText(stage_.stage, check, dil, date, place, multiplier);
+    CloudSaveText->text =
+        *cloudQuestionText(check ? stage_.cloudQuestion : nullptr, dil, date, place, multiplier);
 }
 
 engine::Routine CloudSaveFlow::CloudButtons() {
@@ -355,24 +331,23 @@ void CloudSaveFlow::UpdateAccept() {
         return;
     }
     core::Prefs prefs = services_.prefs();
-    bool farm = stage_.stage == Stage::Farm;
-    restore(farm ? CloudVariables::farmState() : CloudVariables::moonState(), true);
+    restore(CloudVariables::state(stage_.stage), true);
     *stage_.moon = cloud_->getInt(cloudvars::moon.key());
     *stage_.dil = cloud_->getInt(cloudvars::dil.key());
     *stage_.rebirthCarpan = cloud_->getInt(cloudvars::rebirthCarpan.key());
     prefs.setInt(k::moon, *stage_.moon);
     prefs.setInt(k::dil, *stage_.dil);
     prefs.setInt(k::reb, *stage_.rebirthCarpan);
-    restore(farm ? CloudVariables::farmTexts() : CloudVariables::moonTexts(), false);
-    if (!farm) {
-        // The moon has no fields for the farm: the farm's values go to the store only.
-        restore(CloudVariables::farmState(), false);
-        restore(CloudVariables::farmTexts(), false);
+    restore(CloudVariables::texts(stage_.stage), false);
+    // The other stage's values go to the store only: this controller has no fields for them.
+    if (stage_.recoversOtherStageAlways) {
+        restore(CloudVariables::state(stage_.other), false);
+        restore(CloudVariables::texts(stage_.other), false);
     } else if (*stage_.moon == 1) {
-        // A moon-stage save restored on the farm: the moon scene applies it once more at start.
-        restore(CloudVariables::moonState(), false);
+        // A moon-stage save restored here: the moon scene applies it once more at start.
+        restore(CloudVariables::state(stage_.other), false);
         prefs.setInt(k::moon, *stage_.moon);
-        restore(CloudVariables::moonTexts(), false);
+        restore(CloudVariables::texts(stage_.other), false);
         prefs.setInt(k::MoonCloud, 1);
     }
     *stage_.cloudsave = true;
@@ -382,7 +357,7 @@ void CloudSaveFlow::UpdateAccept() {
 }
 
 void CloudSaveFlow::startErrorInternetSayac() {
-    if (host_) host_->start(ErrorInternetSayac(), "ErrorInternetSayac");
+    if (owner_) owner_->startRoutine(ErrorInternetSayac(), "ErrorInternetSayac");
 }
 
 engine::Routine CloudSaveFlow::ErrorInternetSayac() {
@@ -404,7 +379,7 @@ void CloudSaveFlow::showSignInState() {
 }
 
 void CloudSaveFlow::unlockAchievements() {
-    achievements_.unlockReached(stage_.stage, *stage_.first.owned);
+    achievements_.unlockReached(stage_.achievements, *stage_.first.owned);
 }
 
 }  // namespace persistence

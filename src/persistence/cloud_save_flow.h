@@ -19,9 +19,9 @@
 
 namespace persistence {
 
-// The question's text, or nothing for a language other than 0 and 1. check: CheckCloudSave's
-// wording with the place (and the multiplier), else UpdateOurData's.
-std::optional<std::string> cloudQuestionText(Stage stage, bool check, int32_t dil,
+// The question's text, or nothing for a language that writes nothing. checkWording: the stage's
+// CheckCloudSave wording with the place (and the multiplier); null for UpdateOurData's.
+std::optional<std::string> cloudQuestionText(const i18n::Text* checkWording, int32_t dil,
                                              const std::string& date, int32_t placeFlag,
                                              int32_t multiplier);
 
@@ -32,7 +32,7 @@ public:
     CloudSaveFlow(const CloudSaveFlow&) = delete;
     CloudSaveFlow& operator=(const CloudSaveFlow&) = delete;
 
-    void bind(engine::Binder& b, RoutineHost& host);
+    void bind(engine::Binder& b, engine::Component& owner);
     void registerHandlers(engine::HandlerTable& t, const std::string& component);
 
     // Handlers
@@ -93,7 +93,7 @@ private:
     platform::CloudService* cloud_;
     Achievements achievements_;
     Leaderboards leaderboards_;
-    RoutineHost* host_ = nullptr;
+    engine::Component* owner_ = nullptr;
 };
 
 }  // namespace persistence

@@ -1,6 +1,9 @@
 #include "persistence/cloud_variables.h"
 
 #include <ctime>
+#include <vector>
+
+#include "core/saved_fields.h"
 
 namespace persistence {
 
@@ -21,138 +24,48 @@ constexpr CloudType typeOfKey(core::Key key) {
     return CloudType::String;
 }
 
-// A variable of the same type as the store key it mirrors.
-constexpr CloudVar v(std::string_view name, core::Key mirror) {
-    return CloudVar{name, typeOfKey(mirror), mirror};
+// The cloud variables of one group of saved rows, in row order.
+std::vector<CloudVar> fromRows(core::SavedGroup group) {
+    std::vector<CloudVar> out;
+    for (const core::SavedField* row : core::savedGroup(group))
+        if (!row->cloud.empty()) out.push_back({row->cloud, typeOfKey(row->key), row->key, row->field});
+    return out;
 }
 
-constexpr CloudVar kFarmState[] = {
-    cloudvars::egg,
-    v("goldegg", k::goldegg),
-    v("eggmiktar", k::miktar),
-    v("beklemesuresi", k::bekleme),
-    v("taptoplam", k::taptoplam),
-    v("goldeggmiktar", k::goldmiktar),
-    v("goldbeklemesuresi", k::goldbekleme),
-    v("tavuklvl", k::lvl),
-    v("priceint", k::price),
-    v("egglvl", k::egglvl),
-    v("priceegg", k::priceegg),
-    v("taplvl", k::taplvl),
-    v("tappricestring", k::tap),
-    v("foragelvl", k::forlvl),
-    v("haylvl", k::haylvl),
-    v("haypricestring", k::pricehay),
-    v("shovellvl", k::shovellvl),
-    v("shovelpricestring", k::priceshovel),
-    v("broomlvl", k::broomlvl),
-    v("broompricestring", k::pricebroom),
-    v("barrellvl", k::barrellvl),
-    v("barrelpricestring", k::pricebarrel),
-    v("eggdeclvl", k::eggdeclvl),
-    v("eggdecpricestring", k::priceeggdec),
-    v("treelvl", k::treelvl),
-    v("treepricestring", k::pricetree),
-    v("lanternlvl", k::lanternlvl),
-    v("lanternpricestring", k::pricelantern),
-    v("fertilizerlvl", k::fertilizerlvl),
-    v("fertilizerpricestring", k::pricefertilizer),
-    v("tutstarter", k::tutstart),
-};
-
-constexpr CloudVar kFarmTexts[] = {
-    v("chickMiktar", k::chickmiktar),
-    v("chickBekleme", k::chickbekleme),
-    v("eggMiktar", k::eggMiktar),
-    v("tapMiktar", k::tapMiktar),
-    v("goldMiktar", k::goldMiktar),
-    v("goldBekleme", k::goldBekleme),
-    v("treeMiktar", k::treeMiktar),
-    v("hayMiktar", k::hayMiktar),
-    v("shovelMiktar", k::shovelMiktar),
-    v("broomMiktar", k::broomMiktar),
-    v("barrelMiktar", k::barrelMiktar),
-    v("eggdecMiktar", k::eggdecMiktar),
-    v("eggdecMiktartap", k::eggdecMiktartap),
-    v("fertMiktar", k::fertMiktar),
-    v("lanternMiktar", k::lanternMiktar),
-};
-
-constexpr CloudVar kMoonState[] = {
-    cloudvars::eggm,
-    v("tiklatmiktar", k::tiklatmiktar),
-    v("pureegg", k::pureegg),
-    v("chicklvl", k::chick),
-    v("chickpricestring", k::chickprice),
-    v("eggmiktarm", k::peggmiktar),
-    v("otoeggbekle", k::otopeggbekle),
-    v("cracklvl", k::crack),
-    v("crackpricestring", k::crackprice),
-    v("tapplvl", k::tapp),
-    v("tapppricestring", k::tappprice),
-    v("pureegglvl", k::pureegglvl),
-    v("pureeggpricestring", k::pureeggprice),
-    v("pureeggmiktar", k::pureeggmiktar),
-    v("pureeggbekle", k::pureeggbekle),
-    v("reactorlvl", k::reactor),
-    v("reactorpricestring", k::reactorprice),
-    v("shiplvl", k::ship),
-    v("lightlvl", k::light),
-    v("lightpricestring", k::lightprice),
-    v("adlightlvl", k::adlight),
-    v("adlightpricestring", k::adlightprice),
-    v("antennalvl", k::antenna),
-    v("antennapricestring", k::antennaprice),
-    v("serverlvl", k::server),
-    v("serverpricestring", k::serverprice),
-    v("fuellvl", k::fuel),
-    v("fuelpricestring", k::fuelprice),
-    v("antenlvl", k::anten),
-    v("antenpricestring", k::antenprice),
-    v("tutstarterM", k::tutstartmoon),
-};
-
-constexpr CloudVar kMoonTexts[] = {
-    v("chickkMiktar", k::chickkMiktar),   v("chickkBekleme", k::chickkBekleme),
-    v("egggMiktar", k::egggMiktar),       v("tappMiktar", k::tappMiktar),
-    v("peggMiktar", k::peggMiktar),       v("peggBekleme", k::peggBekleme),
-    v("reactorMiktar", k::reactorMiktar), v("lightMiktar", k::lightMiktar),
-    v("adLightMiktar", k::adLightMiktar), v("antennaMiktar", k::antennaMiktar),
-    v("serverMiktar", k::serverMiktar),   v("fuelMiktar", k::fuelMiktar),
-    v("BaseMiktar", k::BaseMiktar),
-};
-
-constexpr CloudVar kShared[] = {cloudvars::moon, cloudvars::dil, cloudvars::rebirthCarpan,
-                                cloudvars::timeWorld};
-
-// What a new moon run starts from: every amount, rate and level 0, and the first prices.
-struct StartPrice {
-    std::string_view name;
-    const char* price;
-};
-constexpr StartPrice kMoonStartPrices[] = {
-    {"chickpricestring", "100"},    {"crackpricestring", "1K"},    {"tapppricestring", "1.5K"},
-    {"pureeggpricestring", "2B"},   {"reactorpricestring", "10K"}, {"lightpricestring", "5K"},
-    {"adlightpricestring", "7.5K"}, {"antennapricestring", "10K"}, {"serverpricestring", "15K"},
-    {"fuelpricestring", "2K"},      {"antenpricestring", "2K"},
-};
+const std::vector<CloudVar>& table(core::SavedGroup group) {
+    static const std::vector<CloudVar> tables[] = {
+        [] {
+            auto shared = fromRows(core::SavedGroup::Shared);
+            shared.push_back(cloudvars::timeWorld);
+            return shared;
+        }(),
+        fromRows(core::SavedGroup::FarmState), fromRows(core::SavedGroup::FarmTexts),
+        fromRows(core::SavedGroup::MoonState), fromRows(core::SavedGroup::MoonTexts)};
+    return tables[static_cast<size_t>(group)];
+}
 
 }  // namespace
 
+std::span<const CloudVar> CloudVariables::state(core::Stage stage) {
+    return table(core::stateGroup(stage));
+}
+std::span<const CloudVar> CloudVariables::texts(core::Stage stage) {
+    return table(core::textGroup(stage));
+}
 std::span<const CloudVar> CloudVariables::farmState() {
-    return kFarmState;
+    return state(core::Stage::Farm);
 }
 std::span<const CloudVar> CloudVariables::farmTexts() {
-    return kFarmTexts;
+    return texts(core::Stage::Farm);
 }
 std::span<const CloudVar> CloudVariables::moonState() {
-    return kMoonState;
+    return state(core::Stage::Moon);
 }
 std::span<const CloudVar> CloudVariables::moonTexts() {
-    return kMoonTexts;
+    return texts(core::Stage::Moon);
 }
 std::span<const CloudVar> CloudVariables::shared() {
-    return kShared;
+    return table(core::SavedGroup::Shared);
 }
 
 platform::CloudValue CloudVariables::defaultValue(CloudType type) {
@@ -172,13 +85,26 @@ void CloudVariables::declareAll(platform::CloudService& cloud) {
         for (const CloudVar& var : list) cloud.declare(var.key(), defaultValue(var.type));
 }
 
-void CloudVariables::resetMoonStartValues(platform::CloudService& cloud) {
+void CloudVariables::resetMoonStartValues(platform::CloudService& cloud,
+                                          std::span<const StartPrice> startPrices) {
     for (const CloudVar& var : moonState()) {
         if (var.name == "tutstarterM") continue;  // a new moon run keeps the tutorial flag
         if (var.type == CloudType::Int) cloud.setInt(var.key(), 0);
         if (var.type == CloudType::Float) cloud.setFloat(var.key(), 0.0f);
     }
-    for (const StartPrice& p : kMoonStartPrices) cloud.setString(std::string(p.name), p.price);
+    for (const StartPrice& p : startPrices) cloud.setString(p.variable, p.price);
+}
+
+std::vector<StartPrice> CloudVariables::startPricesOf(const stage::Balance& balance,
+                                                     core::Stage stage) {
+    std::vector<StartPrice> out;
+    for (const stage::Item* item : balance.items()) {
+        if (item->price.empty()) continue;
+        const core::SavedField* saved = core::savedField(stage, item->price);
+        if (saved && !saved->cloud.empty())
+            out.push_back({std::string(saved->cloud), item->defaultPrice});
+    }
+    return out;
 }
 
 std::string CloudVariables::localDateTimeText(double utcSeconds) {
@@ -194,15 +120,16 @@ void CloudVariables::stampSaveTime(platform::CloudService& cloud, double utcSeco
     cloud.setString(cloudvars::timeWorld.key(), localDateTimeText(utcSeconds));
 }
 
-void CloudVariables::saveMoonLaunch(platform::CloudService& cloud) {
-    resetMoonStartValues(cloud);
+void CloudVariables::saveMoonLaunch(platform::CloudService& cloud,
+                                    std::span<const StartPrice> startPrices) {
+    resetMoonStartValues(cloud, startPrices);
     cloud.save();
 }
 
 void CloudVariables::saveRebirth(platform::CloudService& cloud, int32_t multiplier,
-                                 double utcSeconds) {
+                                 double utcSeconds, std::span<const StartPrice> startPrices) {
     cloud.setInt(cloudvars::moon.key(), 0);
-    resetMoonStartValues(cloud);
+    resetMoonStartValues(cloud, startPrices);
     cloud.setInt(cloudvars::rebirthCarpan.key(), multiplier);
     stampSaveTime(cloud, utcSeconds);
     cloud.save();

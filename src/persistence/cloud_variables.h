@@ -5,9 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/keys.h"
+#include "core/stage_id.h"
 #include "platform/cloud_service.h"
+#include "stage/balance.h"
 
 namespace persistence {
 
@@ -15,21 +18,29 @@ struct CloudVar {
     std::string_view name;  // also the variable's key in the cloud
     platform::CloudType type;
     core::Key mirror;  // the store key of the same value; empty name for none
+    std::string_view field = {};  // the stage controller's field of the value; "" for none
     std::string key() const { return std::string(name); }
 };
 
 namespace cloudvars {
 // The few variables the game reads or writes by name; the rest go through the tables below.
-inline constexpr CloudVar egg{"egg", platform::CloudType::Float, core::keys::egg};
-inline constexpr CloudVar eggm{"eggm", platform::CloudType::Float, core::keys::pegg};
 inline constexpr CloudVar moon{"moon", platform::CloudType::Int, core::keys::moon};
 inline constexpr CloudVar dil{"dil", platform::CloudType::Int, core::keys::dil};
 inline constexpr CloudVar rebirthCarpan{"rebirthCarpan", platform::CloudType::Int, core::keys::reb};
 inline constexpr CloudVar timeWorld{"timeWorld", platform::CloudType::String, core::StringKey("")};
 }  // namespace cloudvars
 
+// A moon item's first price, by its cloud variable.
+struct StartPrice {
+    std::string variable;
+    std::string price;
+};
+
 class CloudVariables {
 public:
+    // A stage's own amounts, rates, levels and prices; its next-purchase texts.
+    static std::span<const CloudVar> state(core::Stage stage);
+    static std::span<const CloudVar> texts(core::Stage stage);
     // Farm amounts, rates, levels and prices (31), saved by the farm scene.
     static std::span<const CloudVar> farmState();
     // Farm next-purchase texts (15), saved from the store.
@@ -45,18 +56,25 @@ public:
     // Declares all 94 with their defaults; the app does this once, before the first scene.
     static void declareAll(platform::CloudService& cloud);
 
-    // The moon stage's start values (the moon launch and the rebirth write them).
-    static void resetMoonStartValues(platform::CloudService& cloud);
+    // The moon stage's start values (the moon launch and the rebirth write them): every amount,
+    // rate and level 0 and the first prices, which the moon's balance gives.
+    static void resetMoonStartValues(platform::CloudService& cloud,
+                                     std::span<const StartPrice> startPrices);
+    // A stage's start prices as its balance gives them: each priced item's default price under
+    // the cloud variable of its price field.
+    static std::vector<StartPrice> startPricesOf(const stage::Balance& balance, core::Stage stage);
     // timeWorld's text: the device's local date and time, "2025-03-01 12:00:00".
     static std::string localDateTimeText(double utcSeconds);
     // Stamps timeWorld with the device's local time now.
     static void stampSaveTime(platform::CloudService& cloud, double utcSeconds);
 
     // The cloud side of the moon launch: the moon's start values, then a save.
-    static void saveMoonLaunch(platform::CloudService& cloud);
+    static void saveMoonLaunch(platform::CloudService& cloud,
+                               std::span<const StartPrice> startPrices);
     // The cloud side of the rebirth: the save's stage back to the farm, the moon's start values,
     // the new multiplier and the time, then a save. The farm's variables keep their values.
-    static void saveRebirth(platform::CloudService& cloud, int32_t multiplier, double utcSeconds);
+    static void saveRebirth(platform::CloudService& cloud, int32_t multiplier, double utcSeconds,
+                            std::span<const StartPrice> startPrices);
 
     // Where the localisers read the time of the last cloud save ("0" before the first, or
     // without a cloud).

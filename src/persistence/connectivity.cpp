@@ -1,11 +1,13 @@
 #include "persistence/connectivity.h"
 
+#include "i18n/language.h"
+#include "i18n/texts.h"
 #include "persistence/cloud_save_flow.h"
 
 namespace persistence {
 
-void Connectivity::bind(engine::Binder& b, RoutineHost& host) {
-    host_ = &host;
+void Connectivity::bind(engine::Binder& b, engine::Component& owner) {
+    owner_ = &owner;
     cloudActive = b.object("cloudActive");
     cloudDeactive = b.object("cloudDeactive");
     noWifiButton = b.button("noWifiButton");
@@ -18,7 +20,7 @@ void Connectivity::registerHandlers(engine::HandlerTable& t, const std::string& 
 }
 
 void Connectivity::startBaglantiDongusu() {
-    if (host_) host_->start(BaglantiDongusu(), "BaglantiDongusu");
+    if (owner_) owner_->startRoutine(BaglantiDongusu(), "BaglantiDongusu");
 }
 
 engine::Routine Connectivity::BaglantiDongusu() {
@@ -37,18 +39,8 @@ void Connectivity::showNetworkState() {
 }
 
 void Connectivity::noWifi() {
-    if (*stage_.dil != 0) {
-        noWifiText->fontSize = 20;
-        noWifiText->text =
-            "internet baglantisinin olmamasi, cevrimdisi kazanclari, bulut kaydini, odullu "
-            "reklamlari ve benzerlerini kullanamayacaginiz anlamina gelir.";
-    } else {
-        noWifiText->fontSize = 25;
-        noWifiText->text =
-            "no internet connection means you cannot use offline earnings,  cloud save, rewarded "
-            "ads and such.";
-    }
-    if (host_) host_->start(noWifiPanelSayac(), "noWifiPanelSayac");
+    i18n::write(noWifiText, i18n::texts::noWifi, *stage_.dil);
+    if (owner_) owner_->startRoutine(noWifiPanelSayac(), "noWifiPanelSayac");
 }
 
 engine::Routine Connectivity::noWifiPanelSayac() {

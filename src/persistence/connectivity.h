@@ -18,15 +18,15 @@ public:
         : services_(services), stage_(stage), cloud_(cloud) {}
 
     // Finds cloudActive, cloudDeactive, noWifiButton, noWifiPanel and noWifiText.
-    void bind(engine::Binder& b, RoutineHost& host);
+    void bind(engine::Binder& b, engine::Component& owner);
     void registerHandlers(engine::HandlerTable& t, const std::string& component);
 
     void startBaglantiDongusu();
     // Per frame.
     void showNetworkState();
     void noWifi();
-    // The loop's period: 3 s on the farm, 2 s on the moon.
-    double reconnectSeconds() const { return stage_.stage == Stage::Farm ? 3.0 : 2.0; }
+    // The loop's period, the stage's own.
+    double reconnectSeconds() const { return stage_.reconnectSeconds; }
 
     engine::Object *cloudActive = nullptr, *cloudDeactive = nullptr, *noWifiButton = nullptr,
                    *noWifiPanel = nullptr, *noWifiText = nullptr;
@@ -38,7 +38,7 @@ private:
     core::Services& services_;
     const StageDescription& stage_;
     CloudSaveFlow& cloud_;
-    RoutineHost* host_ = nullptr;
+    engine::Component* owner_ = nullptr;
 };
 
 }  // namespace persistence

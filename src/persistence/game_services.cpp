@@ -2,32 +2,26 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "i18n/texts.h"
 
 namespace persistence {
 
 namespace {
 
 constexpr AchievementDef kAchievements[] = {
-    {"yuzYumurta", Stage::Farm, 100.0f, "100 eggs", "100 yumurta"},
-    {"onBinYumurta", Stage::Farm, 10'000.0f, "10,000 eggs", "10.000 yumurta"},
-    {"mYumurta", Stage::Farm, 1'000'000.0f, "1 million eggs", "1 milyon yumurta"},
-    {"bYumurta", Stage::Farm, 1'000'000'000.0f, "1 billion eggs", "1 milyar yumurta"},
-    {"morYuzYumurta", Stage::Moon, 100.0f, "100 moon eggs", "100 ay yumurtasi"},
-    {"morOnBinYumurta", Stage::Moon, 10'000.0f, "10,000 moon eggs", "10.000 ay yumurtasi"},
-    {"morMYumurta", Stage::Moon, 1'000'000.0f, "1 million moon eggs", "1 milyon ay yumurtasi"},
-    {"morBYumurta", Stage::Moon, 1'000'000'000.0f, "1 billion moon eggs", "1 milyar ay yumurtasi"},
+    {"yuzYumurta", 100.0f},           {"onBinYumurta", 10'000.0f},
+    {"mYumurta", 1'000'000.0f},       {"bYumurta", 1'000'000'000.0f},
+    {"morYuzYumurta", 100.0f},        {"morOnBinYumurta", 10'000.0f},
+    {"morMYumurta", 1'000'000.0f},    {"morBYumurta", 1'000'000'000.0f},
 };
 
+const i18n::Text* nameOf(std::string_view achievement) {
+    for (const auto& n : i18n::texts::achievementNames)
+        if (n.achievement == achievement) return &n.name;
+    return nullptr;
+}
+
 }  // namespace
-
-void RoutineHost::start(engine::Routine routine, const char* name) {
-    if (!owner_ || !owner_->scene) return;
-    owner_->scene->scheduler().start(std::move(routine), owner_->type + "." + name);
-}
-
-engine::Engine* RoutineHost::engine() const {
-    return owner_ && owner_->scene ? &owner_->scene->engine() : nullptr;
-}
 
 std::span<const AchievementDef> Achievements::all() {
     return kAchievements;
@@ -46,9 +40,10 @@ void Achievements::unlock(std::string_view name) {
     if (cloud_) cloud_->unlock(id(name));
 }
 
-void Achievements::unlockReached(Stage stage, float eggs) {
+void Achievements::unlockReached(std::span<const std::string_view> names, float eggs) {
     for (const AchievementDef& a : kAchievements)
-        if (a.stage == stage && eggs >= a.eggs && !isUnlocked(a.name)) unlock(a.name);
+        for (std::string_view name : names)
+            if (a.name == name && eggs >= a.eggs && !isUnlocked(a.name)) unlock(a.name);
 }
 
 void Leaderboards::submitRebirth(int64_t score) {
@@ -59,18 +54,17 @@ int64_t Leaderboards::bestRebirth() const {
     return cloud_ ? cloud_->bestScore(settings_.leaderboardId) : 0;
 }
 
-std::string gameServicesText(const Achievements& achievements, const Leaderboards& leaderboards,
-                             int32_t dil) {
-    bool tr = dil == 1;
-    std::string out = tr ? "Lider Siralamasi: Yeniden Dogus\nEn iyi skorun: "
-                         : "Leaderboard: Rebirth\nYour best: ";
-    out += std::to_string(leaderboards.bestRebirth());
-    out += tr ? "\n\nBasarimlar" : "\n\nAchievements";
+std::optional<std::string> gameServicesText(const Achievements& achievements,
+                                            const Leaderboards& leaderboards, int32_t dil) {
+    namespace t = i18n::texts;
+    auto lang = i18n::languageOf(dil, i18n::OtherValues::English);
+    std::string out = i18n::fill(t::servicesHeader.in(*lang),
+                                 {{"best", std::to_string(leaderboards.bestRebirth())}});
     for (const AchievementDef& a : Achievements::all()) {
-        bool on = achievements.isUnlocked(a.name);
-        out += "\n";
-        out += tr ? a.turkish : a.english;
-        out += tr ? (on ? ": acildi" : ": kilitli") : (on ? ": unlocked" : ": locked");
+        const i18n::Text& line =
+            achievements.isUnlocked(a.name) ? t::achievementUnlocked : t::achievementLocked;
+        const i18n::Text* name = nameOf(a.name);
+        out += i18n::fill(line.in(*lang), {{"name", name ? std::string(name->in(*lang)) : ""}});
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // The achievements and the leaderboard of the game service: the game's names for them, the egg
 // counts that unlock them, and their IDs from the settings.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,10 +15,7 @@ namespace persistence {
 
 struct AchievementDef {
     std::string_view name;  // the key of its ID in the settings
-    Stage stage;
-    float eggs;  // unlocked once the stage's egg count is at least this
-    const char* english;
-    const char* turkish;
+    float eggs;             // unlocked once its stage's egg count is at least this
 };
 
 class Achievements {
@@ -28,9 +26,9 @@ public:
     std::string id(std::string_view name) const;
     bool isUnlocked(std::string_view name) const;
     void unlock(std::string_view name);
-    // Requests every achievement of the stage that the egg count has reached and the service
+    // Requests every one of these achievements that the egg count has reached and the service
     // does not report unlocked yet.
-    void unlockReached(Stage stage, float eggs);
+    void unlockReached(std::span<const std::string_view> names, float eggs);
 
 private:
     platform::CloudService* cloud_;
@@ -50,9 +48,9 @@ private:
     const platform::Settings& settings_;
 };
 
-// The text of our panel that lists the leaderboard and the achievements (dil 1 Turkish, else
-// English).
-std::string gameServicesText(const Achievements& achievements, const Leaderboards& leaderboards,
+// The text of our panel that lists the leaderboard and the achievements, in the language's text
+// rule (nothing for a language that writes nothing).
+std::optional<std::string> gameServicesText(const Achievements& achievements, const Leaderboards& leaderboards,
                              int32_t dil);
 
 }  // namespace persistence

@@ -2,39 +2,14 @@
 
 #include "core/format.h"
 #include "engine/engine.h"
+#include "i18n/language.h"
+#include "i18n/texts.h"
 #include "persistence/time_cal.h"
 
 namespace persistence {
 
-// The welcome-back texts of one currency: title, caption, and the caption when the time away
-// was capped, each English and Turkish.
-struct OfflineEarnings::Captions {
-    const char* title[2];
-    const char* caption[2];
-    const char* cappedCaption[2];
-};
-
-namespace {
-
-using Captions = OfflineEarnings::Captions;
-
-constexpr Captions kEggCaptions{
-    {"Welcome Back!", "Tekrar Hosgeldin!"},
-    {"You Earned", "Sunlari kazandin"},
-    {"You Earned, max 30mins counts", "Sunlari kazandin, Maksimum 30dk sayilir"},
-};
-constexpr Captions kPureEggCaptions{
-    {"Welcome Back!", "Tekrar Hosgeldin!"},
-    {"You Earned:", "Sunlari kazandin:"},
-    {"Max 30mins counts, You Earned:", "Maksimum 30dk sayilir, Sunlari kazandin:"},
-};
-constexpr int kCaptionSize = 15;
-constexpr int kCappedCaptionSize = 12;
-
-}  // namespace
-
-void OfflineEarnings::bind(engine::Binder& b, RoutineHost& host) {
-    host_ = &host;
+void OfflineEarnings::bind(engine::Binder& b, engine::Component& owner) {
+    owner_ = &owner;
     welcomePanel = b.object("welcomePanel");
     WelcomeBackText = b.label("WelcomeBackText");
     YouEarnedText = b.label("YouEarnedText");
@@ -51,7 +26,7 @@ void OfflineEarnings::storeQuitTime() {
 }
 
 void OfflineEarnings::onApplicationPause(bool pause) {
-    engine::Engine* eng = host_ ? host_->engine() : nullptr;
+    engine::Engine* eng = owner_ ? owner_->engineOrNull() : nullptr;
     if (pause) {
         storeQuitTime();
         if (services_.device.reachable() && eng) eng->setTimeScale(0);
@@ -79,17 +54,15 @@ void OfflineEarnings::offlineEarn() {
             log("quit for: " + std::to_string(away) + "  seconds");
             bool capped = away > kMaxSecondsAway;
             int32_t counted = capped ? kMaxSecondsAway : static_cast<int32_t>(away);
-            bool moon = stage_.stage == Stage::Moon;
-            pay(stage_.first, counted, capped, EarnEggText, kEggCaptions);
-            pay(stage_.second, counted, capped, EarnGoldText,
-                moon ? kPureEggCaptions : kEggCaptions);
+            pay(stage_.first, counted, capped, EarnEggText);
+            pay(stage_.second, counted, capped, EarnGoldText);
         }
     }
     prefs.setString(core::keys::dateQuit, "");
 }
 
-void OfflineEarnings::pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel,
-                          const Captions& captions) {
+void OfflineEarnings::pay(const Currency& c, int32_t away, bool capped,
+                          engine::Object* amountLabel) {
     int32_t cycle = *c.cycleSeconds;
     if (cycle < 1 || cycle >= away) return;
     startWelcomePanelSayac();
@@ -98,15 +71,13 @@ void OfflineEarnings::pay(const Currency& c, int32_t away, bool capped, engine::
     *c.owned = *c.owned + earned;
     services_.prefs().setFloat(c.key, *c.owned);
     amountLabel->text = core::formatAmount(earned);
-    int32_t dil = *stage_.dil;
-    if (dil != 0 && dil != 1) return;
-    WelcomeBackText->text = captions.title[dil];
-    YouEarnedText->text = capped ? captions.cappedCaption[dil] : captions.caption[dil];
-    YouEarnedText->fontSize = capped ? kCappedCaptionSize : kCaptionSize;
+    const i18n::texts::WelcomeCaptions& w = *c.captions;
+    if (!i18n::write(WelcomeBackText, w.title, *stage_.dil)) return;
+    i18n::write(YouEarnedText, capped ? w.capped : w.caption, *stage_.dil);
 }
 
 void OfflineEarnings::startWelcomePanelSayac() {
-    if (host_) host_->start(welcomePanelSayac(), "welcomePanelSayac");
+    if (owner_) owner_->startRoutine(welcomePanelSayac(), "welcomePanelSayac");
 }
 
 engine::Routine OfflineEarnings::welcomePanelSayac() {

@@ -20,13 +20,11 @@ inline constexpr int32_t kMaxSecondsAway = 1800;
 
 class OfflineEarnings {
 public:
-    struct Captions;  // the welcome-back texts of one currency
-
     OfflineEarnings(core::Services& services, const StageDescription& stage)
         : services_(services), stage_(stage) {}
 
     // Finds welcomePanel, WelcomeBackText, YouEarnedText, EarnEggText and EarnGoldText.
-    void bind(engine::Binder& b, RoutineHost& host);
+    void bind(engine::Binder& b, engine::Component& owner);
 
     // The pause handler: going away stores the time and stops game time; coming back restores
     // it and pays.
@@ -43,14 +41,13 @@ public:
 
 private:
     void storeQuitTime();
-    void pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel,
-             const Captions& captions);
+    void pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel);
     engine::Routine welcomePanelSayac();
     void log(const std::string& line) { services_.device.log(line); }
 
     core::Services& services_;
     const StageDescription& stage_;
-    RoutineHost* host_ = nullptr;
+    engine::Component* owner_ = nullptr;
 };
 
 }  // namespace persistence

@@ -6,18 +6,20 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <variant>
+#include <string_view>
+#include <vector>
 
 #include "core/keys.h"
+#include "core/stage_id.h"
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "i18n/texts.h"
+#include "stage/fields.h"
 
 namespace persistence {
 
-enum class Stage { Farm, Moon };
-
-// One of the controller's fields, by pointer; its type must be the cloud variable's.
-using FieldRef = std::variant<float*, int32_t*, std::string*>;
+using core::Stage;
+using stage::FieldRef;
 
 // A currency the offline earnings pay: the amount owned (saved under key), its yield per cycle
 // and its cycle length in whole seconds (0 while never bought).
@@ -26,10 +28,13 @@ struct Currency {
     core::Key key{};
     const float* perCycle = nullptr;
     const int32_t* cycleSeconds = nullptr;
+    const i18n::texts::WelcomeCaptions* captions = &i18n::texts::eggWelcome;
 };
 
+// Everything the shared units need to know of a stage; they hold no branch on which stage it is.
 struct StageDescription {
-    Stage stage = Stage::Farm;
+    Stage stage = Stage::Farm;  // whose saved-field rows and cloud variables are its own
+    Stage other = Stage::Moon;  // whose values a cloud recovery here writes to the store only
     Currency first;   // farm eggs, moon eggs
     Currency second;  // golden eggs, pure eggs
     int32_t* rebirthCarpan = nullptr;
@@ -37,10 +42,21 @@ struct StageDescription {
     int32_t* moon = nullptr;
     int32_t* saver = nullptr;
     bool* cloudsave = nullptr;
-    // The controller's field of each cloud variable of its own stage (farm: "egg", "goldegg",
-    // ... "tutstarter"; moon: "eggm", ... "tutstarterM"). A variable without a field is saved
-    // from and restored to its store key.
-    std::map<std::string, FieldRef, std::less<>> fields;
+    // The controller's fields by name; a cloud variable of its stage whose saved-field row names
+    // a field it lacks is saved from and restored to its store key.
+    stage::Fields fields;
+
+    // How often the connection is retried while offline, in seconds.
+    double reconnectSeconds = 3.0;
+    // The cloud question that names the place and the multiplier.
+    const i18n::Text* cloudQuestion = &i18n::texts::questionCheckFarm;
+    // Where the question reads the save's place: the controller's field, or the store.
+    bool placeFromStore = false;
+    // A recovery always writes the other stage's values to the store (the moon), or only when the
+    // recovered save is on the moon, marking it for the moon scene (the farm).
+    bool recoversOtherStageAlways = false;
+    // The achievements unlocked by the first currency held on this stage.
+    std::vector<std::string_view> achievements;
     // Opening the cloud menu closes the reset question: the farm's `no`, the moon's `nosure`.
     std::function<void()> closeResetConfirm;
     // After a recovery: the farm covers the screen and then loads scene 0 (`loadscene`), the moon
@@ -48,17 +64,8 @@ struct StageDescription {
     std::function<void()> restart;
 };
 
-// Starts routines on the owning controller's scene, named after it ("AutoEgg.SaveAuto").
-class RoutineHost {
-public:
-    void attach(engine::Component& owner) { owner_ = &owner; }
-    engine::Component* owner() const { return owner_; }
-    void start(engine::Routine routine, const char* name);
-    // The engine of the owner's scene; null before bind.
-    engine::Engine* engine() const;
-
-private:
-    engine::Component* owner_ = nullptr;
-};
+// The stage's own data (what differs between the stages), with every field pointer still unset
+// for the controller to bind.
+StageDescription describe(Stage stage);
 
 }  // namespace persistence

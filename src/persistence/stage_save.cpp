@@ -12,10 +12,9 @@ StageSave::StageSave(core::Services& services, StageDescription stage)
       connectivity(services, stage_, cloud) {}
 
 void StageSave::bind(engine::Binder& b, engine::Component& owner) {
-    host_.attach(owner);
-    offline.bind(b, host_);
-    cloud.bind(b, host_);
-    connectivity.bind(b, host_);
+    offline.bind(b, owner);
+    cloud.bind(b, owner);
+    connectivity.bind(b, owner);
 }
 
 void StageSave::registerHandlers(engine::HandlerTable& t, const std::string& component) {

@@ -56,7 +56,6 @@ public:
 private:
     core::Services& services_;
     StageDescription stage_;
-    RoutineHost host_;
 
 public:
     OfflineEarnings offline;

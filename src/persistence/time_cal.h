@@ -10,17 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "core/network_clock.h"
 #include "platform/device.h"
 #include "platform/settings.h"
 
 namespace persistence {
 
-// A UTC date-time, milliseconds since 1970-01-01.
-struct UtcTime {
-    int64_t ms = 0;
-    friend bool operator==(UtcTime, UtcTime) = default;
-    friend auto operator<=>(UtcTime, UtcTime) = default;
-};
+using core::UtcTime;
 
 UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int second);
 
@@ -32,22 +28,22 @@ std::optional<UtcTime> parseDaytimeReply(const std::string& reply);
 std::string quitTimeText(UtcTime t);
 std::optional<UtcTime> parseQuitTime(const std::string& text);
 
-class TimeCal {
+class TimeCal : public core::NetworkClock {
 public:
     // Runs fn on the main thread later (the engine's queue); empty: the query stores its result
     // itself, atomically.
     using Poster = std::function<void(std::function<void()>)>;
 
     TimeCal(platform::Device& device, const platform::Settings& settings, Poster post = {});
-    ~TimeCal();
+    ~TimeCal() override;
     TimeCal(const TimeCal&) = delete;
     TimeCal& operator=(const TimeCal&) = delete;
 
     // Start time plus the device's real-time counter.
-    UtcTime UtcNow();
+    UtcTime UtcNow() override;
     // Starts one server query in the background and returns at once. While one is still running
     // a second call adds nothing: its answer would be the same reading.
-    void InitializeTime();
+    void InitializeTime() override;
     // True while a query runs (the headless driver settles on it).
     bool busy() const;
     // Stops delivering: a query still running is left to end on its own.

@@ -13,7 +13,13 @@ BasicDevice::BasicDevice(std::function<double()> realtime, uint32_t seed)
 
 bool BasicDevice::reachable() const {
     if (reachableOverride_) return *reachableOverride_;
-    return hasNetworkInterface();
+    auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(reachMutex_);
+    if (!reachCached_ || now - reachReadAt_ >= std::chrono::seconds(1)) {
+        reachCached_ = hasNetworkInterface();
+        reachReadAt_ = now;
+    }
+    return *reachCached_;
 }
 
 double BasicDevice::utcNowSeconds() const {

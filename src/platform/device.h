@@ -1,5 +1,6 @@
 #pragma once
 // The device's services as the game sees them.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -67,6 +68,10 @@ private:
     bool backKey_ = false;
     bool quitRequested_ = false;
     std::optional<bool> reachableOverride_;
+    // The interfaces are read at most once a second: the game asks several times a frame.
+    mutable std::mutex reachMutex_;
+    mutable std::optional<bool> reachCached_;
+    mutable std::chrono::steady_clock::time_point reachReadAt_;
     std::optional<double> fixedUtc_;
     mutable std::optional<double> utcBase_;
     mutable double utcBaseRealtime_ = 0;

@@ -9,12 +9,15 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace platform {
 
@@ -26,6 +29,12 @@ constexpr const char* kDbName = "save.db";
 constexpr const char* kLockName = "save.lock";
 constexpr int kApplicationId = 0x45676746;  // "EggF": tells our save from any other database
 constexpr int kLayoutVersion = 1;
+// WAL pages after which a background checkpoint copies the log back into the save (about 2 MB),
+// and the size (16 MB) at which the writer checkpoints itself: the log starts over only when a
+// checkpoint has copied all of it, which needs a pause in writing longer than a checkpoint (every
+// frame has one; a tight loop of commits has none).
+constexpr int kCheckpointPages = 500;
+constexpr int kWalPageLimit = 4000;
 constexpr int kBusyTimeoutMs =
     200;  // only outside tools ever hold the file; never stall a frame long
 
@@ -256,6 +265,63 @@ bool moveAside(const std::string& path, std::string& target, std::string& error)
     return true;
 }
 
+// Copies the WAL back into the save on a connection and thread of its own, so that the
+// checkpoint's two syncs never fall in a frame's commit. A passive checkpoint takes no lock the
+// writer needs; the writer starts the WAL over once a checkpoint has copied all of it.
+class Checkpointer {
+public:
+    explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    // Called by the writer after a commit; starts the thread on first use.
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            due_ = true;
+            if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void loop() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stop_; });
+            if (stop_) break;
+            due_ = false;
+            lock.unlock();
+            // A busy log just waits for the next request; the writer goes on either way.
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close_v2(db);
+    }
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    bool due_ = false, stop_ = false;
+};
+
+int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {
+    if (pages >= kWalPageLimit)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    else if (pages >= kCheckpointPages)
+        static_cast<Checkpointer*>(checkpointer)->request();
+    return SQLITE_OK;
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Impl {
@@ -271,7 +337,10 @@ struct SqlitePrefStore::Impl {
         std::cerr << "eggfarm: " << line << "\n";
     };
 
+    std::unique_ptr<Checkpointer> checkpointer;
+
     ~Impl() {
+        checkpointer.reset();  // its connection closes before the writer's last checkpoint
         for (Stmt* s : {&begin, &commit, &rollback, &wipe, &upsert}) s->reset();
         closeDb(db);
         if (lockFd >= 0) ::close(lockFd);  // the directory is free only once the save is closed
@@ -314,6 +383,9 @@ struct SqlitePrefStore::Impl {
             stmt->reset(raw);
             if (rc != SQLITE_OK) return failure(db, rc);
         }
+        // Replaces the automatic checkpoint, which would run inside a commit.
+        checkpointer = std::make_unique<Checkpointer>(dbPath);
+        sqlite3_wal_hook(db, onWalCommit, checkpointer.get());
         return {};
     }
 

@@ -76,7 +76,7 @@ TEST(TarsaADS, ACompletedInterstitialChangesNothing) {
     EXPECT_EQ(f.count("Tarsa Ads Rewarded Ad Completed"), 0);
     EXPECT_EQ(f.store.getFloat("egg"), 500.0f);
     EXPECT_EQ(f.store.getInt("odul"), 0);
-    EXPECT_EQ(f.tarsa().denemereklam, 0);
+    EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::Interstitial);
     EXPECT_FALSE(f.obj("thanks").activeSelf);
 }
 
@@ -85,7 +85,7 @@ TEST(TarsaADS, ARewardPressedDuringTheInterstitialWaitLoadsTheRewardedPlacementT
     double ready = initialised(f);
     f.until(ready + 4.6);
     f.scene().invoke("TarsaADS.ikixad");
-    EXPECT_EQ(f.tarsa().denemereklam, 1);
+    EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::TwoX);
     f.until(ready + 5 + kFrame);
     EXPECT_EQ(f.count("Loading Ad: Rewarded_Android"), 2);
     EXPECT_EQ(f.count("Loading Ad: Interstitial_Android"), 0);
@@ -104,13 +104,13 @@ TEST(TarsaADS, ARewardedAdNotWatchedToTheEndPaysNothingAndStopsInterstitials) {
         EXPECT_EQ(f.sdk->shown(), std::vector<std::string>(2, "Rewarded_Android"));
         EXPECT_EQ(f.count("Tarsa Ads Rewarded Ad Completed"), 0);
         EXPECT_EQ(f.store.getFloat("egg"), 500.0f);
-        EXPECT_EQ(f.tarsa().denemereklam, 2);
+        EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::FreeEggs);
         EXPECT_FALSE(f.obj("freeEgg").activeSelf) << "the offer stays hidden";
         EXPECT_EQ(f.count("Loading Ad: Interstitial_Android"), 0);
 
         f.eng->loadScene(1);
         f.frames(2);
-        EXPECT_EQ(f.tarsa().denemereklam, 0);
+        EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::Interstitial);
         f.seconds(100.1);
         EXPECT_EQ(f.count("Loading Ad: Interstitial_Android"), 1) << "back after a scene load";
     }
@@ -139,7 +139,7 @@ TEST(TarsaADS, FailedAdsShowTheNoticeForTwoSecondsAndClearTheRequest) {
         double failed = f.untilLogged(c.line, 2);
         ASSERT_GE(failed, 0) << c.line;
         EXPECT_TRUE(f.obj("not").activeSelf);
-        EXPECT_EQ(f.tarsa().denemereklam, 0);
+        EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::Interstitial);
         f.until(failed + 2 - kFrame);
         EXPECT_TRUE(f.obj("not").activeSelf);
         f.until(failed + 2 + kFrame);
@@ -158,7 +158,7 @@ TEST(TarsaADS, TheTwoXRewardRunsThirtySecondsWithItsCountdownAndTheOfferReturnsA
     ASSERT_GE(paid, 0);
     EXPECT_EQ(f.count("Tarsa Ads Rewarded Ad Completed"), 1);
     EXPECT_EQ(f.store.getInt("odul"), 1);
-    EXPECT_EQ(f.tarsa().denemereklam, 0);
+    EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::Interstitial);
     EXPECT_TRUE(f.obj("thanks").activeSelf);
 
     std::vector<std::string> countdown;

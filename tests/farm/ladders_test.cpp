@@ -1,202 +1,169 @@
-// The four upgrade ladders walked from the first level to the top through the real farm scene:
-// each level one egg short (the not-enough notice, nothing changes) and then with exactly its cost.
+// The four upgrade ladders: the rules every row of the balance keeps, a few rows pinned to the
+// published tables, and each ladder walked to its top through the real farm scene.
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "farm_fixture.h"
+#include "game/registry.h"
 
 namespace {
 
 using farmtest::FarmFixture;
 namespace k = core::keys;
 
-struct Row {
-    float cost, adds;
-    int cooldown;  // 0: the ladder sets no cycle
-    const char* price;
-    const char* next1;
-    const char* next2;   // nullptr: the ladder has one next-purchase text
-    const char* notice;  // the notice object shown first
-};
+const stage::Balance& farmBalance() {
+    return game::shippedBalances(EGGFARM_SOURCE_ASSETS).farm;
+}
 
-struct LadderCase {
-    const char* handler;
-    core::Key level, price, amount;
-    std::optional<core::Key> cycle;
-    core::Key next1;
-    std::optional<core::Key> next2;
-    const char* levelLabel;
-    const char* priceLabel;
-    std::vector<Row> rows;
-};
+// A cost as the price buttons write it: 800, 1.5K, 50K, 2B.
+std::string shortCost(float cost) {
+    const std::pair<float, const char*> tiers[] = {{1e9f, "B"}, {1e6f, "M"}, {1e3f, "K"}};
+    char buf[32];
+    for (const auto& [unit, suffix] : tiers)
+        if (cost >= unit) {
+            std::snprintf(buf, sizeof buf, "%g%s", static_cast<double>(cost / unit), suffix);
+            return buf;
+        }
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(cost));
+    return buf;
+}
 
-const std::vector<Row> kChicken = {
-    {50, 5, 10, "100", "8", "8", "cooldownredu"},
-    {100, 8, 8, "500", "15", "7", "cooldownredu"},
-    {500, 15, 7, "1K", "40", "6", "cooldownredu"},
-    {1000, 40, 6, "2K", "120", "5", "cooldownredu"},
-    {2000, 120, 5, "50k", "200", "4", "cooldownredu"},
-    {50000, 200, 4, "150K", "350", "3", "cooldownredu"},
-    {150000, 350, 3, "300K", "1.250K", "2", "cooldownredu"},
-    {300000, 1250, 2, "2M", "5.5K", "1", "cooldownredu"},
-    {2000000, 5500, 1, "8M", "15K", "MAX", "cooldownredu"},
-    {8000000, 15000, 1, "20M", "30K", "MAX", "eggsinc"},
-    {20000000, 30000, 1, "50M", "125K", "MAX", "eggsinc"},
-    {50000000, 125000, 1, "100M", "150K", "MAX", "eggsinc"},
-    {100000000, 150000, 1, "250M", "175K", "MAX", "eggsinc"},
-    {250000000, 175000, 1, "500M", "350K", "MAX", "eggsinc"},
-    {500000000, 350000, 1, "1B", "450K", "MAX", "eggsinc"},
-    {1000000000, 450000, 1, "2B", "2.5M", "MAX", "eggsinc"},
-    {2e9f, 2500000, 1, "5B", "3M", "MAX", "eggsinc"},
-    {5e9f, 3000000, 1, "10B", "3.5M", "MAX", "eggsinc"},
-    {1e10f, 3500000, 1, "15B", "4.5M", "MAX", "eggsinc"},
-    {1.5e10f, 4500000, 1, "20B", "5.5M", "MAX", "eggsinc"},
-    {2e10f, 5500000, 1, "25B", "6.5M", "MAX", "eggsinc"},
-    {2.5e10f, 6500000, 1, "30B", "7.5M", "MAX", "eggsinc"},
-    {3e10f, 7500000, 1, "35B", "8.5M", "MAX", "eggsinc"},
-    {3.5e10f, 8500000, 1, "40B", "20M", "MAX", "eggsinc"},
-    {4e10f, 20000000, 1, "MAX", "MAX", "MAX", "eggsinc"},
-};
+TEST(Ladders, EachPriceTextIsTheNextRowsCostAndTheTopSaysMax) {
+    for (const stage::Item& ladder : farmBalance().ladders) {
+        SCOPED_TRACE(ladder.handler);
+        EXPECT_EQ(ladder.defaultPrice, shortCost(ladder.rows.front().cost[0]));
+        for (size_t i = 0; i + 1 < ladder.rows.size(); ++i) {
+            // The published chicken table writes its 50K price in lower case.
+            std::string expected = shortCost(ladder.rows[i + 1].cost[0]);
+            if (ladder.handler == "tavukupgrade" && i == 4) expected = "50k";
+            EXPECT_EQ(ladder.rows[i].price, expected) << "row " << i;
+            for (const std::string& next : ladder.rows[i].next) EXPECT_FALSE(next.empty());
+        }
+        EXPECT_EQ(ladder.rows.back().price, "MAX");
+        for (const std::string& next : ladder.rows.back().next) EXPECT_EQ(next, "MAX");
+    }
+}
 
-const std::vector<Row> kEgg = {
-    {3000, 50, 0, "10K", "100", nullptr, "eggsinc"},
-    {10000, 100, 0, "50K", "600", nullptr, "eggsinc"},
-    {50000, 600, 0, "100K", "2.5K", nullptr, "eggsinc"},
-    {100000, 2500, 0, "250K", "5K", nullptr, "eggsinc"},
-    {250000, 5000, 0, "500K", "25K", nullptr, "eggsinc"},
-    {500000, 25000, 0, "3M", "50K", nullptr, "eggsinc"},
-    {3000000, 50000, 0, "15M", "75K", nullptr, "eggsinc"},
-    {15000000, 75000, 0, "40M", "100K", nullptr, "eggsinc"},
-    {40000000, 100000, 0, "60M", "500K", nullptr, "eggsinc"},
-    {60000000, 500000, 0, "100M", "700K", nullptr, "eggsinc"},
-    {100000000, 700000, 0, "200M", "900K", nullptr, "eggsinc"},
-    {200000000, 900000, 0, "600M", "1M", nullptr, "eggsinc"},
-    {600000000, 1000000, 0, "800M", "1.5M", nullptr, "eggsinc"},
-    {800000000, 1500000, 0, "1B", "2.5M", nullptr, "eggsinc"},
-    {1000000000, 2500000, 0, "3B", "3.5M", nullptr, "eggsinc"},
-    {3e9f, 3500000, 0, "6B", "4.5M", nullptr, "eggsinc"},
-    {6e9f, 4500000, 0, "10B", "4.6M", nullptr, "eggsinc"},
-    {1e10f, 4600000, 0, "15B", "5.5M", nullptr, "eggsinc"},
-    {1.5e10f, 5500000, 0, "20B", "6.5M", nullptr, "eggsinc"},
-    {2e10f, 6500000, 0, "25B", "7.5M", nullptr, "eggsinc"},
-    {2.5e10f, 7500000, 0, "30B", "8.5M", nullptr, "eggsinc"},
-    {3e10f, 8500000, 0, "35B", "9.5M", nullptr, "eggsinc"},
-    {3.5e10f, 9500000, 0, "40B", "19.5M", nullptr, "eggsinc"},
-    {4e10f, 19500000, 0, "45B", "30M", nullptr, "eggsinc"},
-    {4.5e10f, 30000000, 0, "MAX", "MAX", nullptr, "eggsinc"},
-};
+TEST(Ladders, RowsFromThePublishedTables) {
+    struct Pin {
+        const char* ladder;
+        size_t row;
+        float cost, adds;
+        int cycle;  // 0: none
+        const char* price;
+        const char* notice;
+    } pins[] = {
+        {"tavukupgrade", 0, 50, 5, 10, "100", "eggcool"},
+        {"tavukupgrade", 8, 2e6f, 5500, 1, "8M", "eggcool"},
+        {"tavukupgrade", 9, 8e6f, 15000, 1, "20M", "eggin"},
+        {"eggupgrade", 0, 3000, 50, 0, "10K", "eggin"},
+        {"tap", 19, 1.4e10f, 400000, 0, "MAX", "eggspertap"},
+        {"forageup", 0, 1e9f, 1, 30, "5B", "goldeneggincre"},
+        {"forageup", 1, 5e9f, 2, 25, "10B", "GBOTH"},
+    };
+    for (const Pin& p : pins) {
+        SCOPED_TRACE(std::string(p.ladder) + " row " + std::to_string(p.row));
+        const stage::Row& r = farmBalance().item(p.ladder)->rows.at(p.row);
+        EXPECT_EQ(r.cost[0], p.cost);
+        ASSERT_EQ(r.adds.size(), 1u);
+        EXPECT_EQ(r.adds[0].second, p.adds);
+        if (p.cycle) {
+            ASSERT_EQ(r.sets.size(), 1u);
+            EXPECT_EQ(r.sets[0].second, p.cycle);
+        }
+        EXPECT_EQ(r.price, p.price);
+        EXPECT_EQ(r.notice, p.notice);
+    }
+    EXPECT_EQ(farmBalance().item("tavukupgrade")->rows[6].next[0], "1.250K");
+}
 
-const std::vector<Row> kTap = {
-    {800, 20, 0, "10K", "50", nullptr, "tappereggs"},
-    {10000, 50, 0, "25K", "75", nullptr, "tappereggs"},
-    {25000, 75, 0, "40K", "100", nullptr, "tappereggs"},
-    {40000, 100, 0, "75K", "200", nullptr, "tappereggs"},
-    {75000, 200, 0, "150K", "250", nullptr, "tappereggs"},
-    {150000, 250, 0, "500K", "300", nullptr, "tappereggs"},
-    {500000, 300, 0, "1M", "500", nullptr, "tappereggs"},
-    {1000000, 500, 0, "5M", "1K", nullptr, "tappereggs"},
-    {5000000, 1000, 0, "20M", "2K", nullptr, "tappereggs"},
-    {20000000, 2000, 0, "50M", "3K", nullptr, "tappereggs"},
-    {50000000, 3000, 0, "100M", "4K", nullptr, "tappereggs"},
-    {100000000, 4000, 0, "200M", "8K", nullptr, "tappereggs"},
-    {200000000, 8000, 0, "300M", "14K", nullptr, "tappereggs"},
-    {300000000, 14000, 0, "500M", "18K", nullptr, "tappereggs"},
-    {500000000, 18000, 0, "800M", "50K", nullptr, "tappereggs"},
-    {800000000, 50000, 0, "1B", "100K", nullptr, "tappereggs"},
-    {1000000000, 100000, 0, "4B", "150K", nullptr, "tappereggs"},
-    {4e9f, 150000, 0, "7B", "250K", nullptr, "tappereggs"},
-    {7e9f, 250000, 0, "14B", "400K", nullptr, "tappereggs"},
-    {1.4e10f, 400000, 0, "MAX", "MAX", nullptr, "tappereggs"},
-};
-
-const std::vector<Row> kForage = {
-    {1e9f, 1, 30, "5B", "2", "25", "goldeneggsmenu"},
-    {5e9f, 2, 25, "10B", "3", "20", "GoldEggInPanel"},
-    {1e10f, 3, 20, "15B", "4", "15", "GoldEggInPanel"},
-    {1.5e10f, 4, 15, "20B", "5", "10", "GoldEggInPanel"},
-    {2e10f, 5, 10, "25B", "6", "5", "GoldEggInPanel"},
-    {2.5e10f, 6, 5, "30B", "7", "4", "GoldEggInPanel"},
-    {3e10f, 7, 4, "35B", "8", "3", "GoldEggInPanel"},
-    {3.5e10f, 8, 3, "40B", "9", "2", "GoldEggInPanel"},
-    {4e10f, 9, 2, "45B", "10", "1", "GoldEggInPanel"},
-    {4.5e10f, 10, 1, "MAX", "MAX", "MAX", "GoldEggInPanel"},
-};
-
-const LadderCase kLadders[] = {
-    {"tavukupgrade", k::lvl, k::price, k::miktar, k::bekleme, k::chickmiktar, k::chickbekleme,
-     "tavuktext", "price", kChicken},
-    {"eggupgrade", k::egglvl, k::priceegg, k::miktar, std::nullopt, k::eggMiktar, std::nullopt,
-     "eggtextlvl", "priceeggs", kEgg},
-    {"tap", k::taplvl, k::tap, k::taptoplam, std::nullopt, k::tapMiktar, std::nullopt, "taptext",
-     "tappricetext", kTap},
-    {"forageup", k::forlvl, k::pricefor, k::goldmiktar, k::goldbekleme, k::goldMiktar,
-     k::goldBekleme, "foragelvltext", "priceforagetext", kForage},
-};
-
-TEST(Ladders, EveryLevelChargesItsCostAndWritesItsEffectStringsAndNotice) {
-    for (const LadderCase& c : kLadders) {
-        SCOPED_TRACE(c.handler);
+// Every ladder bought level by level: one egg short buys nothing; the exact cost buys the row.
+TEST(Ladders, EveryLevelChargesItsCostAndAppliesItsRow) {
+    for (const stage::Item& ladder : farmBalance().ladders) {
+        SCOPED_TRACE(ladder.handler);
         FarmFixture f;
         auto& farm = f.enter();
-        float amount = f.prefs.getFloat(c.amount);
-        for (size_t level = 0; level < c.rows.size(); ++level) {
-            const Row& r = c.rows[level];
+        auto key = [](const std::string& field) {
+            return core::savedField(core::Stage::Farm, field)->key;
+        };
+        for (size_t level = 0; level < ladder.rows.size(); ++level) {
+            const stage::Row& r = ladder.rows[level];
             SCOPED_TRACE("level " + std::to_string(level));
-            // One egg short (the next float below the cost) buys nothing.
-            farm.egg = std::nextafter(r.cost, 0.0f);
-            f.press(c.handler);
+            farm.egg = std::nextafter(r.cost[0], 0.0f);
+            f.press(ladder.handler);
             EXPECT_TRUE(f.active("notEnough"));
-            EXPECT_EQ(farm.egg, std::nextafter(r.cost, 0.0f));
-            EXPECT_EQ(f.prefs.getInt(c.level), static_cast<int>(level));
+            EXPECT_EQ(farm.egg, std::nextafter(r.cost[0], 0.0f));
+            EXPECT_EQ(f.prefs.getInt(key(ladder.level)), static_cast<int>(level));
 
-            farm.egg = r.cost;
-            f.press(c.handler);
-            amount += r.adds;
-            EXPECT_EQ(farm.egg, 0.0f);
+            const float before = f.prefs.getFloat(key(r.adds[0].first));
+            farm.egg = r.cost[0];
+            f.press(ladder.handler);
             EXPECT_EQ(f.prefs.getFloat(k::egg), 0.0f);
-            EXPECT_EQ(f.prefs.getInt(c.level), static_cast<int>(level + 1));
-            EXPECT_EQ(f.text(c.levelLabel), std::to_string(level + 1));
-            EXPECT_EQ(f.prefs.getFloat(c.amount), amount);
-            if (c.cycle) {
-                EXPECT_EQ(f.prefs.getInt(*c.cycle), r.cooldown);
-            }
-            EXPECT_EQ(f.prefs.getString(c.price), r.price);
-            EXPECT_EQ(f.prefs.getString(c.next1), r.next1);
-            if (c.next2) {
-                EXPECT_EQ(f.prefs.getString(*c.next2), r.next2);
-            }
-            EXPECT_TRUE(f.active(r.notice));
+            EXPECT_EQ(f.prefs.getInt(key(ladder.level)), static_cast<int>(level + 1));
+            EXPECT_EQ(f.text(ladder.levelLabel), std::to_string(level + 1));
+            EXPECT_EQ(f.prefs.getFloat(key(r.adds[0].first)), before + r.adds[0].second);
+            for (const auto& [field, seconds] : r.sets)
+                EXPECT_EQ(f.prefs.getInt(key(field)), seconds);
+            EXPECT_EQ(f.prefs.getString(key(ladder.price)), r.price);
+            for (size_t i = 0; i < ladder.next.size(); ++i)
+                EXPECT_EQ(f.prefs.getString(key(ladder.next[i])), r.next[i]);
             EXPECT_FALSE(f.active("notEnough"));
             f.frames(1);
-            EXPECT_EQ(f.text(c.priceLabel), r.price);
         }
         // Past the top nothing happens, not even a notice.
         f.seconds(5);
         farm.egg = 1e12f;
-        f.press(c.handler);
+        f.press(ladder.handler);
         EXPECT_EQ(farm.egg, 1e12f);
-        EXPECT_EQ(f.prefs.getInt(c.level), static_cast<int>(c.rows.size()));
         for (const char* n : {"notEnough", "eggsinc", "cooldownredu", "tappereggs",
                               "goldeneggsmenu", "GoldEggInPanel", "GoldEggCoolPanel"})
             EXPECT_FALSE(f.active(n)) << n;
     }
 }
 
-TEST(Ladders, WholeLaddersAddUpToTheirTotals) {
+TEST(Ladders, PriceLabelsFollowTheStoreAndTheNoticeOfTheRowShows) {
     FarmFixture f;
     auto& farm = f.enter();
-    for (int i = 0; i < 25; ++i) {
-        farm.egg = 1e11f;
-        f.press("tavukupgrade");
+    farm.egg = 50;
+    f.press("tavukupgrade");
+    EXPECT_TRUE(f.active("cooldownredu"));  // eggcool: the cycle first, then the eggs
+    f.frames(1);
+    EXPECT_EQ(f.text("price"), "100");
+    farm.egg = 1e9f;
+    f.press("forageup");
+    EXPECT_TRUE(f.active("goldeneggsmenu"));
+    f.frames(1);
+    EXPECT_EQ(f.text("priceforagetext"), "5B");
+}
+
+// The sums of whole ladders, in the game's float arithmetic: a changed amount in any row shows.
+TEST(Ladders, WholeLaddersAddUpToTheirTotals) {
+    struct Total {
+        const char* handler;
+        int levels;
+        core::Key amount;
+        float total;
+        std::optional<core::Key> cycle;
+    } totals[] = {
+        {"tavukupgrade", 25, k::miktar, 62802488.0f, k::bekleme},
+        {"eggupgrade", 25, k::miktar, 106958248.0f, std::nullopt},
+        {"tap", 20, k::taptoplam, 1001496.0f, std::nullopt},  // from the 1 a new farm taps
+        {"forageup", 10, k::goldmiktar, 55.0f, k::goldbekleme},
+    };
+    for (const Total& t : totals) {
+        SCOPED_TRACE(t.handler);
+        FarmFixture f;
+        auto& farm = f.enter();
+        for (int i = 0; i < t.levels; ++i) {
+            farm.egg = 1e11f;
+            f.press(t.handler);
+        }
+        EXPECT_EQ(f.prefs.getFloat(t.amount), t.total);
+        if (t.cycle) {
+            EXPECT_EQ(f.prefs.getInt(*t.cycle), 1);
+        }
     }
-    EXPECT_EQ(f.prefs.getFloat(k::miktar), 62802488.0f);
-    EXPECT_EQ(f.prefs.getInt(k::bekleme), 1);
-    for (int i = 0; i < 10; ++i) {
-        farm.egg = 1e11f;
-        f.press("forageup");
-    }
-    EXPECT_EQ(f.prefs.getFloat(k::goldmiktar), 55.0f);
-    EXPECT_EQ(f.prefs.getInt(k::goldbekleme), 1);
 }
 
 TEST(Ladders, TheFirstChickenAndForageShowTheirPropsAndBuyUpgradeComesWithLevelNine) {

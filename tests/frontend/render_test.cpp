@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -234,6 +235,77 @@ TEST(Render, LabelsRenderOnlyWhenTheirTextChanges) {
     }
     EXPECT_EQ(cache.renders(), 1003u);
     EXPECT_LE(cache.size(), frontend::TextCache::kKeepFrames + 32);
+}
+
+// What cannot be seen is not drawn: a see-through object, one wholly under an opaque panel and
+// one off the canvas; what shows through or sticks out still is.
+TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
+    Canvas c(R"({"objects": [
+      {"name": "under", "kind": "panel", "x": 100, "y": 100, "w": 50, "h": 50,
+       "style": {"fill": "#ff0000", "radius": 0}},
+      {"name": "peeks", "kind": "panel", "x": 10, "y": 100, "w": 50, "h": 50,
+       "style": {"fill": "#00ff00", "radius": 0}},
+      {"name": "clear", "kind": "button", "x": 0, "y": 700, "w": 540, "h": 200,
+       "style": {"opacity": 0}},
+      {"name": "gone", "kind": "panel", "x": 600, "y": 0, "w": 50, "h": 50,
+       "style": {"fill": "#0000ff", "radius": 0}},
+      {"name": "cover", "kind": "panel", "x": 50, "y": 50, "w": 300, "h": 300,
+       "style": {"fill": "#ffffff", "radius": 0}}]})");
+    c.draw();
+    ASSERT_EQ(c.off.scene().lastFrame().size(), 2u) << "the green edge and the cover";
+    EXPECT_TRUE(near(c.at(20, 120), {0, 255, 0}));
+    EXPECT_TRUE(near(c.at(120, 120), {255, 255, 255}));
+}
+
+// A frame that would look like the one on screen is not drawn again; any change on screen is.
+TEST(Render, AnUnchangedFrameIsNotDrawnAgain) {
+    Canvas c(R"({"objects": [
+      {"name": "card", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 200,
+       "style": {"fill": "#ff0000"}},
+      {"name": "count", "kind": "label", "x": 10, "y": 10, "w": 100, "h": 40, "text": "1"}]})");
+    auto& r = c.off.scene();
+    auto draw = [&] { return r.draw(*c.scene, c.off.view(), 0, {}, true); };
+    EXPECT_TRUE(draw());
+    EXPECT_FALSE(draw());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"text", [&] { c.obj("count").text = "2"; }},
+        {"move", [&] { c.obj("card").x = 5; }},
+        {"hide", [&] { c.obj("card").setActive(false); }},
+    };
+    for (const auto& k : cases) {
+        k.change();
+        EXPECT_TRUE(draw()) << k.what;
+        EXPECT_FALSE(draw()) << k.what;
+    }
+    EXPECT_TRUE(r.draw(*c.scene, c.off.view(), 0)) << "asked for without the check";
+}
+
+// With the art made on worker threads, the screen keeps its last whole frame until the new art
+// is there, and then shows it.
+TEST(Render, ArtMadeInTheBackgroundShowsOnceReady) {
+    Canvas c(R"({"objects": [
+      {"name": "card", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 200,
+       "style": {"fill": "#ff0000", "radius": 0}},
+      {"name": "hen", "kind": "sprite", "x": 300, "y": 0, "w": 100, "h": 100, "art": "chicken.svg",
+       "active": false}]})");
+    auto& r = c.off.scene();
+    auto draw = [&] { return r.draw(*c.scene, c.off.view(), 0, {}, true); };
+    EXPECT_TRUE(draw()) << "the card alone, made right away";
+    r.art().rasteriseInBackground();
+    c.obj("hen").setActive(true);
+    int held = 0;
+    while (!draw() && held < 1000) {
+        ++held;
+        SDL_Delay(1);
+    }
+    EXPECT_GE(held, 1) << "the last frame stays while the hen is made";
+    EXPECT_LT(held, 1000);
+    EXPECT_FALSE(r.art().waiting());
+    EXPECT_FALSE(near(c.at(350, 50), {0, 0, 0})) << "the hen is drawn";
+    EXPECT_TRUE(c.log.empty()) << c.log[0];
 }
 
 TEST(Render, TextShrinksAndWrapsToStayInsideItsBox) {

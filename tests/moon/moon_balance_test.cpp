@@ -18,8 +18,7 @@ json shippedMoon() {
 }
 
 TEST(MoonBalance, ShippedMoonLoadsWithEveryTopAtMax) {
-    auto load =
-        stage::parseBalance("moon.json", shippedMoon().dump(), moon::MoonAutoEgg::schema());
+    auto load = stage::parseBalance("moon.json", shippedMoon().dump(), moon::MoonAutoEgg::schema());
     ASSERT_TRUE(load.balance) << (load.errors.empty() ? "" : load.errors.front());
     const stage::Balance& b = *load.balance;
     ASSERT_EQ(b.ladders.size(), 4u);
@@ -27,7 +26,9 @@ TEST(MoonBalance, ShippedMoonLoadsWithEveryTopAtMax) {
     ASSERT_EQ(b.packs.size(), 3u);
     for (const stage::Item* item : b.items()) {
         SCOPED_TRACE(item->handler);
-        if (!item->price.empty()) EXPECT_EQ(item->rows.back().price, "MAX");
+        if (!item->price.empty()) {
+            EXPECT_EQ(item->rows.back().price, "MAX");
+        }
         // The antenna alone says "Max".
         for (const std::string& next : item->rows.back().next)
             EXPECT_EQ(next, item->handler == "antennaup" ? "Max" : "MAX");
@@ -38,12 +39,13 @@ TEST(MoonBalance, AFileNamingTheFarmsFieldsIsRefusedByName) {
     json doc = shippedMoon();
     doc["shop"][2]["rows"][0]["adds"] = {{"taptoplam", 60}};
     doc["ladders"][0]["rows"][0]["notice"] = "eggcool";
-    auto errors =
-        stage::parseBalance("moon.json", doc.dump(), moon::MoonAutoEgg::schema()).errors;
+    auto errors = stage::parseBalance("moon.json", doc.dump(), moon::MoonAutoEgg::schema()).errors;
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0],
-              "moon.json: ladders[0] chickupgrade, row 0, notice: no notice 'eggcool' in this stage");
-    EXPECT_EQ(errors[1], "moon.json: shop[2] lightUp, row 0, adds: no field 'taptoplam' in this stage");
+    EXPECT_EQ(
+        errors[0],
+        "moon.json: ladders[0] chickupgrade, row 0, notice: no notice 'eggcool' in this stage");
+    EXPECT_EQ(errors[1],
+              "moon.json: shop[2] lightUp, row 0, adds: no field 'taptoplam' in this stage");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "../frontend/run_binary.h"
 #include "core/prefs.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -19,8 +20,8 @@
 #include "frontend/app.h"
 #include "game/registry.h"
 #include "moon/moon_auto_egg.h"
-#include "../frontend/run_binary.h"
 #include "persistence/cloud_variables.h"
+#include "persistence/time_cal.h"
 #include "platform/cloud_service.h"
 #include "platform/device.h"
 
@@ -49,6 +50,7 @@ public:
     std::unique_ptr<engine::Engine> eng;
     testing_support::TempDir dir;
     std::unique_ptr<platform::CloudService> cloud;
+    std::unique_ptr<persistence::TimeCal> clock;
 
     static constexpr double kFrame = 1.0 / 61;
 
@@ -56,7 +58,8 @@ public:
         auto scenes = frontend::sceneFiles(EGGFARM_SOURCE_ASSETS);
         scenes[core::scenes::kMoon] = EGGFARM_TEST_MOON_SCENE;
         eng = std::make_unique<engine::Engine>(
-            scenes, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+            scenes,
+            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
         eng->onEndOfFrame = [this] { store.commit(); };
     }
@@ -79,6 +82,13 @@ public:
         cloud->openLocalCopy();
         services.cloud = cloud.get();
         return *cloud;
+    }
+    // The network clock, read from the device's fixed UTC time (no server is asked).
+    persistence::TimeCal& withClock(persistence::UtcTime now) {
+        device.setFixedUtc(static_cast<double>(now.ms) / 1000.0);
+        clock = std::make_unique<persistence::TimeCal>(device, settings);
+        services.clock = clock.get();
+        return *clock;
     }
     // Lets the cloud's file work finish and hands its results to the main thread.
     void settle() {

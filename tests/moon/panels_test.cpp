@@ -68,8 +68,10 @@ TEST(MoonPanels, EachOpenerClosesTheOthersAndTheTutorial) {
     EXPECT_FALSE(f.active("tutmenu"));
     EXPECT_EQ(f.prefs.getInt(k::tutstartmoon), 1);
     const std::pair<const char*, const char*> openers[] = {
-        {"upanelAc", "upanel"},           {"staticPanelac", "staticspanel"},
-        {"settingsPanelAc", "settingspanel"}, {"BuyEggPanelAc", "buyEggPanel"},
+        {"upanelAc", "upanel"},
+        {"staticPanelac", "staticspanel"},
+        {"settingsPanelAc", "settingspanel"},
+        {"BuyEggPanelAc", "buyEggPanel"},
         {"shopPanelAc", "shoppanel"},
     };
     for (const auto& [handler, panel] : openers) {
@@ -96,10 +98,10 @@ TEST(MoonTutorial, NextWalksTheLinesInTheLanguageAndTheSeventhPressCloses) {
                                                 "You can do whatever you want now.",
                                                 "Make some Pure Egg and buy a space ship...",
                                                 "Anyway, good luck!", "Have fun!"}},
-          std::pair{1, std::vector<std::string>{"Yapabilecegini biliyordum.", "Neyse",
-                                                "artik istedigini yapabilirsin.",
-                                                "biraz saf yumurta bul ve bir uzay gemisi satin al.",
-                                                "Neyse, iyi sanslar!", "iyi eglenceler!"}}}) {
+          std::pair{1, std::vector<std::string>{
+                           "Yapabilecegini biliyordum.", "Neyse", "artik istedigini yapabilirsin.",
+                           "biraz saf yumurta bul ve bir uzay gemisi satin al.",
+                           "Neyse, iyi sanslar!", "iyi eglenceler!"}}}) {
         MoonFixture f;
         f.prefs.setInt(k::dil, dil);
         f.prefs.setInt(k::reb, 1);

@@ -55,7 +55,9 @@ TEST_P(MoonLadder, OneEggShortShowsNotEnoughAndTheCostBuysTheRow) {
     EXPECT_EQ(f.prefs.getFloat(k::pegg), 0.0f);
     EXPECT_EQ(f.prefs.getInt(c.level), c.before + 1);
     EXPECT_EQ(f.prefs.getFloat(c.amount), 7.0f + c.adds);
-    if (c.cycle) EXPECT_EQ(f.prefs.getInt(*c.cycle), c.cooldown);
+    if (c.cycle) {
+        EXPECT_EQ(f.prefs.getInt(*c.cycle), c.cooldown);
+    }
     EXPECT_EQ(f.prefs.getString(c.price), c.priceText);
     for (const auto& [key, text] : c.next) EXPECT_EQ(f.prefs.getString(key), text) << key.name;
     EXPECT_TRUE(f.active(c.notice));
@@ -66,23 +68,42 @@ TEST_P(MoonLadder, OneEggShortShowsNotEnoughAndTheCostBuysTheRow) {
 
 const auto kChick = [](int32_t before, float cost, float adds, int32_t cooldown, const char* price,
                        const char* m, const char* b, const char* notice) {
-    return LadderCase{"chickupgrade", k::chick, "chicklvltext", before, cost, k::peggmiktar, adds,
-                      k::otopeggbekle, cooldown, k::chickprice, price,
-                      {{k::chickkMiktar, m}, {k::chickkBekleme, b}}, notice};
+    return LadderCase{"chickupgrade", k::chick,
+                      "chicklvltext", before,
+                      cost,           k::peggmiktar,
+                      adds,           k::otopeggbekle,
+                      cooldown,       k::chickprice,
+                      price,          {{k::chickkMiktar, m}, {k::chickkBekleme, b}},
+                      notice};
 };
 const auto kCrack = [](int32_t before, float cost, float adds, const char* price, const char* m) {
-    return LadderCase{"crackupgrade", k::crack, "cracklvltext", before, cost, k::peggmiktar, adds,
-                      std::nullopt, 0, k::crackprice, price, {{k::egggMiktar, m}}, "eggin"};
+    return LadderCase{"crackupgrade", k::crack,     "cracklvltext",
+                      before,         cost,         k::peggmiktar,
+                      adds,           std::nullopt, 0,
+                      k::crackprice,  price,        {{k::egggMiktar, m}},
+                      "eggin"};
 };
 const auto kTap = [](int32_t before, float cost, float adds, const char* price, const char* m) {
-    return LadderCase{"tapp", k::tapp, "tapplvltext", before, cost, k::tiklatmiktar, adds,
-                      std::nullopt, 0, k::tappprice, price, {{k::tappMiktar, m}}, "tapperin"};
+    return LadderCase{"tapp",    k::tapp,         "tapplvltext", before,
+                      cost,      k::tiklatmiktar, adds,          std::nullopt,
+                      0,         k::tappprice,    price,         {{k::tappMiktar, m}},
+                      "tapperin"};
 };
 const auto kPure = [](int32_t before, float cost, float adds, int32_t cooldown, const char* price,
                       const char* m, const char* b, const char* notice) {
-    return LadderCase{"pureeggs", k::pureegglvl, "pureegglvltext", before, cost, k::pureeggmiktar,
-                      adds, k::pureeggbekle, cooldown, k::pureeggprice, price,
-                      {{k::peggMiktar, m}, {k::peggBekleme, b}}, notice};
+    return LadderCase{"pureeggs",
+                      k::pureegglvl,
+                      "pureegglvltext",
+                      before,
+                      cost,
+                      k::pureeggmiktar,
+                      adds,
+                      k::pureeggbekle,
+                      cooldown,
+                      k::pureeggprice,
+                      price,
+                      {{k::peggMiktar, m}, {k::peggBekleme, b}},
+                      notice};
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,16 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                     kChick(24, 1.5e10f, 1.65e7f, 1, "MAX", "MAX", "MAX", "eggin"),
                     kCrack(0, 1000, 200, "2.5K", "250"), kCrack(10, 400000, 70000, "600K", "95K"),
                     kCrack(24, 4e10f, 2.75e7f, "MAX", "MAX"), kTap(0, 1500, 14, "15K", "35"),
-                    kTap(28, 6e10f, 98500, "65B", "198.5K"), kTap(29, 6.5e10f, 198500, "MAX", "MAX"),
+                    kTap(28, 6e10f, 98500, "65B", "198.5K"),
+                    kTap(29, 6.5e10f, 198500, "MAX", "MAX"),
                     kPure(0, 2e9f, 1, 30, "5B", "5", "25", "pureeggsin"),
                     kPure(4, 1.5e10f, 35, 10, "20B", "45", "5", "PureEggInPanel"),
                     kPure(9, 5.5e10f, 125, 1, "MAX", "MAX", "MAX", "PureEggInPanel")));
 
 TEST(MoonLadders, ATopLevelPressChangesNothingAndShowsNothing) {
-    for (auto [handler, level, top] : {std::tuple{"chickupgrade", k::chick, 25},
-                                       std::tuple{"crackupgrade", k::crack, 25},
-                                       std::tuple{"tapp", k::tapp, 30},
-                                       std::tuple{"pureeggs", k::pureegglvl, 10}}) {
+    for (auto [handler, level, top] :
+         {std::tuple{"chickupgrade", k::chick, 25}, std::tuple{"crackupgrade", k::crack, 25},
+          std::tuple{"tapp", k::tapp, 30}, std::tuple{"pureeggs", k::pureegglvl, 10}}) {
         MoonFixture f;
         f.prefs.setInt(level, top);
         auto& m = f.enter();
@@ -220,14 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ItemCase{"lightUp", k::light, k::pegg, 5000, k::tiklatmiktar, 60, k::lightprice, "MAX",
                  k::lightMiktar, "MAX", "lightbir", "shoptapper", "shopnote"},
-        ItemCase{"adlightup", k::adlight, k::pegg, 7500, k::peggmiktar, 500, k::adlightprice,
-                 "MAX", k::adLightMiktar, "MAX", "adlightbir", "shopeggin", "shopnote"},
+        ItemCase{"adlightup", k::adlight, k::pegg, 7500, k::peggmiktar, 500, k::adlightprice, "MAX",
+                 k::adLightMiktar, "MAX", "adlightbir", "shopeggin", "shopnote"},
         ItemCase{"antennaup", k::antenna, k::pegg, 10000, k::tiklatmiktar, 120, k::antennaprice,
                  "MAX", k::antennaMiktar, "Max", "antennabir", "shoptapper", "shopnote"},
         ItemCase{"fuelUp", k::fuel, k::pureegg, 2000, k::pureeggmiktar, 40, k::fuelprice, "MAX",
                  k::fuelMiktar, "MAX", "fuelbir", "PureEggInShop", "shopnote"},
-        ItemCase{"antenUp", k::anten, k::pureegg, 2000, k::pureeggmiktar, 750, k::antenprice,
-                 "MAX", k::BaseMiktar, "MAX", "antenbir", "PureEggInShop", "shopnote"}));
+        ItemCase{"antenUp", k::anten, k::pureegg, 2000, k::pureeggmiktar, 750, k::antenprice, "MAX",
+                 k::BaseMiktar, "MAX", "antenbir", "PureEggInShop", "shopnote"}));
 
 TEST(MoonShop, TheReactorIsBoughtWithPureEggs) {
     MoonFixture f;

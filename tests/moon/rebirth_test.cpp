@@ -1,20 +1,12 @@
 // The way to the moon and back: the launch from the farm, the ship's rebirth offer, the rebirth
 // that restarts the farm with a higher multiplier and only the kept settings, the full reset, and
 // a moon save recovered from the cloud on the farm.
-#include <set>
-
 #include "moon_fixture.h"
 
 namespace {
 
 using moontest::MoonFixture;
 namespace k = core::keys;
-
-std::set<std::string> keysOf(const std::map<std::string, platform::PrefValue>& values) {
-    std::set<std::string> out;
-    for (const auto& [key, v] : values) out.insert(key);
-    return out;
-}
 
 // A moon with the ship within reach and a little of everything else bought.
 moon::MoonAutoEgg& moonWithShipMoney(MoonFixture& f, int32_t multiplier) {
@@ -60,12 +52,17 @@ TEST(MoonShip, TheShipOpensTheOfferAfterFourSecondsWithTheConfirmHeldForTwo) {
     EXPECT_TRUE(f.active("rebirthPanel"));
     f.seconds(0.6);
     EXPECT_TRUE(f.obj("prestijButton").interactable);
-    // Declined and reopened: held again.
+    // Declined and reopened: held again, also when reopened within the first hold.
     f.press("RebirthPanelKapat");
     EXPECT_FALSE(f.active("rebirthPanel"));
     f.press("RebirthPanelAc");
     EXPECT_FALSE(f.obj("prestijButton").interactable);
-    f.seconds(2.1);
+    f.seconds(1.5);
+    f.press("RebirthPanelKapat");
+    f.press("RebirthPanelAc");
+    f.seconds(1.0);
+    EXPECT_FALSE(f.obj("prestijButton").interactable);
+    f.seconds(1.1);
     EXPECT_TRUE(f.obj("prestijButton").interactable);
 }
 

@@ -1,6 +1,7 @@
 // A fresh moon and one brought back from the store: the start-up defaults, the props of what is
 // bought, the tutorial greeting, and the refresh that redraws every label from the store.
 #include "moon_fixture.h"
+#include "persistence/time_cal.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ TEST(MoonStartup, AFreshMoonHasEveryDefaultAndNoPayoutRunning) {
     EXPECT_EQ(m.pureegg, 0.0f);
     EXPECT_EQ(f.prefs.getFloat(k::tiklatmiktar), 1.0f);
     const std::pair<core::Key, const char*> prices[] = {
-        {k::chickprice, "100"},  {k::crackprice, "1K"},    {k::tappprice, "1.5K"},
-        {k::pureeggprice, "2B"}, {k::reactorprice, "10K"}, {k::lightprice, "5K"},
+        {k::chickprice, "100"},    {k::crackprice, "1K"},    {k::tappprice, "1.5K"},
+        {k::pureeggprice, "2B"},   {k::reactorprice, "10K"}, {k::lightprice, "5K"},
         {k::adlightprice, "7.5K"}, {k::antennaprice, "10K"}, {k::serverprice, "15K"},
-        {k::fuelprice, "2K"},    {k::antenprice, "2K"},
+        {k::fuelprice, "2K"},      {k::antenprice, "2K"},
     };
     for (const auto& [key, price] : prices) EXPECT_EQ(f.prefs.getString(key), price) << key.name;
     const std::pair<core::Key, const char*> next[] = {
@@ -132,6 +133,29 @@ TEST(MoonRefresh, MoonEggAchievementsAndTheOfflineCloudMenu) {
     EXPECT_TRUE(f.active("noWifiButton"));
     EXPECT_FALSE(f.active("CloudMenu"));
     (void)m;
+}
+
+TEST(MoonStartup, TheTimeAwayPaysBothCurrenciesWithThePureEggCaptionLast) {
+    MoonFixture f;
+    auto now = persistence::utcFromCivil(2026, 12, 23, 10, 0, 0);
+    f.withClock(now);
+    f.prefs.setInt(k::reb, 2);
+    f.prefs.setString(k::dateQuit, persistence::quitTimeText({now.ms - 3600 * 1000}));
+    f.prefs.setInt(k::chick, 1);
+    f.prefs.setFloat(k::peggmiktar, 10);
+    f.prefs.setInt(k::otopeggbekle, 30);
+    f.prefs.setInt(k::pureegglvl, 1);
+    f.prefs.setFloat(k::pureeggmiktar, 1);
+    f.prefs.setInt(k::pureeggbekle, 60);
+    f.prefs.setInt(k::dil, 1);
+    auto& m = f.enter();
+    // An hour away counts as 30 minutes: 60 chicken cycles and 30 pure-egg cycles, doubled.
+    EXPECT_EQ(m.egg, 1200.0f);
+    EXPECT_EQ(m.pureegg, 60.0f);
+    EXPECT_EQ(f.prefs.getFloat(k::pegg), 1200.0f);
+    EXPECT_TRUE(f.active("welcomePanel"));
+    EXPECT_EQ(f.text("YouEarnedText"), "Maksimum 30dk sayilir, Sunlari kazandin:");
+    EXPECT_EQ(f.prefs.getString(k::dateQuit), "");
 }
 
 }  // namespace

@@ -90,6 +90,18 @@ TEST(CloudSaveFlow, TheSwitchOnSavesEveryThreeSecondsAndStampsEachSave) {
     EXPECT_EQ(rig.logCount("Kaydedildi"), 2);
 }
 
+// Offline with auto-save on, each pass waits one second and then another before it submits.
+TEST(CloudSaveFlow, OfflineTheAutoSavePassTakesTwoSeconds) {
+    Rig rig;
+    rig.enter(Stage::Farm);
+    ASSERT_TRUE(rig.eng->scene()->click("CloudSaveButtonDeactive"));  // turn it on
+    rig.device.setReachable(false);
+    rig.seconds(3.05);  // the waiting pass ends; the offline passes begin
+    int before = rig.cloud->submissions();
+    rig.seconds(6);
+    EXPECT_EQ(rig.cloud->submissions() - before, 3);
+}
+
 TEST(CloudSaveFlow, AMultiplierOfZeroIsSavedAsOne) {
     Rig rig;
     TestStage& s = rig.enter(Stage::Moon);
@@ -228,7 +240,7 @@ TEST(CloudSaveFlow, RecoverCopiesTheSavedStageIntoTheStoreAndRestarts) {
         bool farmScene = c.scene == Stage::Farm;
         EXPECT_EQ(s.egg, rig.cloud->getFloat(farmScene ? "egg" : "eggm"));
         EXPECT_EQ(s.cycle, rig.cloud->getInt(farmScene ? "beklemesuresi" : "otoeggbekle"));
-        EXPECT_EQ(s.ints[farmScene ? "tutstarter" : "tutstarterM"],
+        EXPECT_EQ(s.ints["tutstarter"],
                   rig.cloud->getInt(farmScene ? "tutstarter" : "tutstarterM"));
         EXPECT_EQ(s.dil, 1);
         EXPECT_EQ(s.rebirthCarpan, 4);

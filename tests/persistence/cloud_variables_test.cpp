@@ -55,7 +55,8 @@ TEST(CloudVariables, TheRebirthResetsTheMoonAndKeepsTheFarm) {
             if (v.type == CloudType::String) c.service.setString(v.key(), "9");
         }
     c.service.setInt("moon", 1);
-    CloudVariables::saveRebirth(c.service, 3, 1e9);
+    const persistence::StartPrice prices[] = {{"chickpricestring", "100"}, {"adlightpricestring", "7.5K"}};
+    CloudVariables::saveRebirth(c.service, 3, 1e9, prices);
     EXPECT_EQ(c.service.getInt("moon"), 0);
     EXPECT_EQ(c.service.getInt("rebirthCarpan"), 3);
     EXPECT_EQ(c.service.getString("timeWorld"), CloudVariables::localDateTimeText(1e9));
@@ -63,7 +64,7 @@ TEST(CloudVariables, TheRebirthResetsTheMoonAndKeepsTheFarm) {
     EXPECT_EQ(c.service.getInt("shiplvl"), 0);
     EXPECT_EQ(c.service.getString("chickpricestring"), "100");
     EXPECT_EQ(c.service.getString("adlightpricestring"), "7.5K");
-    EXPECT_EQ(c.service.getString("antenpricestring"), "2K");
+    EXPECT_EQ(c.service.getString("antenpricestring"), "9");  // not given: left alone
     EXPECT_EQ(c.service.getInt("tutstarterM"), 9);
     EXPECT_EQ(c.service.getFloat("egg"), 9);
     EXPECT_EQ(c.service.getString("priceint"), "9");

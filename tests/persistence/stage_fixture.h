@@ -84,33 +84,33 @@ public:
 
 private:
     persistence::StageDescription describe() {
-        persistence::StageDescription d;
-        d.stage = stage_;
-        d.first = {&egg, farm() ? k::egg : k::pegg, &eggmiktar, &cycle};
-        d.second = {&second, farm() ? k::goldegg : k::pureegg, &secondmiktar, &secondCycle};
+        persistence::StageDescription d = persistence::describe(stage_);
+        d.first = {&egg, farm() ? k::egg : k::pegg, &eggmiktar, &cycle, d.first.captions};
+        d.second = {&second, farm() ? k::goldegg : k::pureegg, &secondmiktar, &secondCycle,
+                    d.second.captions};
         d.rebirthCarpan = &rebirthCarpan;
         d.dil = &dil;
         d.moon = &moon;
         d.saver = &saver;
         d.cloudsave = &cloudsave;
-        const char* own[6] = {"egg",           "goldegg",       "eggmiktar",
-                              "goldeggmiktar", "beklemesuresi", "goldbeklemesuresi"};
-        const char* moonOwn[6] = {"eggm",          "pureegg",     "eggmiktarm",
-                                  "pureeggmiktar", "otoeggbekle", "pureeggbekle"};
-        const char** names = farm() ? own : moonOwn;
-        d.fields[names[0]] = &egg;
-        d.fields[names[1]] = &second;
-        d.fields[names[2]] = &eggmiktar;
-        d.fields[names[3]] = &secondmiktar;
-        d.fields[names[4]] = &cycle;
-        d.fields[names[5]] = &secondCycle;
-        auto vars = farm() ? persistence::CloudVariables::farmState()
-                           : persistence::CloudVariables::moonState();
-        for (const auto& var : vars) {
-            if (d.fields.count(var.name)) continue;
-            if (var.type == platform::CloudType::Float) d.fields[var.key()] = &floats[var.key()];
-            if (var.type == platform::CloudType::Int) d.fields[var.key()] = &ints[var.key()];
-            if (var.type == platform::CloudType::String) d.fields[var.key()] = &strings[var.key()];
+        // The two currencies, their yields and cycles by their own fields; every other value of
+        // the stage's cloud state in a field of its type.
+        const std::pair<core::Key, stage::FieldRef> own[] = {
+            {d.first.key, &egg},
+            {d.second.key, &second},
+            {farm() ? k::miktar : k::peggmiktar, &eggmiktar},
+            {farm() ? k::goldmiktar : k::pureeggmiktar, &secondmiktar},
+            {farm() ? k::bekleme : k::otopeggbekle, &cycle},
+            {farm() ? k::goldbekleme : k::pureeggbekle, &secondCycle},
+        };
+        for (const auto& var : persistence::CloudVariables::state(stage_)) {
+            std::string name(var.field);
+            stage::FieldRef ref = &strings[name];
+            if (var.type == platform::CloudType::Float) ref = &floats[name];
+            if (var.type == platform::CloudType::Int) ref = &ints[name];
+            for (const auto& [key, field] : own)
+                if (key.name == var.mirror.name) ref = field;
+            d.fields.add(var.field, ref);
         }
         d.closeResetConfirm = [this] { usure->setActive(false); };
         d.restart = [this] {

@@ -169,4 +169,20 @@ TEST(TimeText, TheQuitTimeReadsBackExactlyAndNothingElseParses) {
         EXPECT_FALSE(persistence::parseQuitTime(bad).has_value()) << bad;
 }
 
+// Leap days: every fourth year, except whole centuries, except every fourth century.
+TEST(TimeText, TheQuitTimeKnowsTheCenturyLeapYears) {
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"2024-02-29T00:00:00.000Z", true},
+                 {"2000-02-29T00:00:00.000Z", true},
+                 {"2100-02-29T00:00:00.000Z", false},
+                 {"1900-02-29T00:00:00.000Z", false},
+                 {"2023-02-29T00:00:00.000Z", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(persistence::parseQuitTime(c.text).has_value(), c.ok) << c.text;
+    EXPECT_EQ(persistence::quitTimeText(utcFromCivil(2100, 3, 1, 0, 0, 0)),
+              "2100-03-01T00:00:00.000Z");
+}
+
 }  // namespace

@@ -29,22 +29,6 @@ std::string utcArg(UtcTime t) {
     return " --utc " + persistence::quitTimeText(t);
 }
 
-// The cloud handlers come with the farm controller; until it carries them there is nothing to
-// run these scripts against.
-bool farmCarriesTheCloud() {
-    static int wired = -1;
-    if (wired < 0) {
-        TempDir d;
-        wired =
-            runGame("--data-dir " + d.path() + kNoTimeServer, "wait 1\ncall AutoEgg.CloudMenuAc\n")
-                .exitCode == 0;
-    }
-    return wired == 1;
-}
-#define NEEDS_THE_FARM_WIRED()  \
-    if (!farmCarriesTheCloud()) \
-    GTEST_SKIP() << "the farm controller does not call the cloud save flow yet"
-
 // The real time at which a fresh farm scene starts (the frame in which "reb" is first written).
 double farmStartTime() {
     static double t = -1;
@@ -72,7 +56,6 @@ bool logHas(const nlohmann::json& dump, const std::string& line) {
 }
 
 TEST(OfflineScenarios, TheSecondRunPaysTheTimeAwayByTheNetworkClock) {
-    NEEDS_THE_FARM_WIRED();
     struct Case {
         int away, cycle;
         float perCycle;
@@ -117,7 +100,6 @@ TEST(OfflineScenarios, TheSecondRunPaysTheTimeAwayByTheNetworkClock) {
 }
 
 TEST(OfflineScenarios, APauseOfflineKeepsTheStoredTimeAndTheGameRunning) {
-    NEEDS_THE_FARM_WIRED();
     TempDir data;
     auto r =
         runGame("--data-dir " + data.path() + kNoTimeServer, scenario("offline_pause_offline.txt"));
@@ -128,7 +110,6 @@ TEST(OfflineScenarios, APauseOfflineKeepsTheStoredTimeAndTheGameRunning) {
 }
 
 TEST(CloudScenarios, AFreshInstallSavesNothingAndSubmitsOne) {
-    NEEDS_THE_FARM_WIRED();
     TempDir data;
     auto r =
         runGame("--data-dir " + data.path() + kNoTimeServer, scenario("cloud_fresh_install.txt"));
@@ -143,7 +124,6 @@ TEST(CloudScenarios, AFreshInstallSavesNothingAndSubmitsOne) {
 }
 
 TEST(CloudScenarios, TwoDevicesSharingACloudFolderRecoverTheNewestSave) {
-    NEEDS_THE_FARM_WIRED();
     TempDir a, b, cloud;
     std::string shared = " --cloud-dir " + cloud.path() + kNoTimeServer;
     auto first =
@@ -168,7 +148,6 @@ TEST(CloudScenarios, TwoDevicesSharingACloudFolderRecoverTheNewestSave) {
 }
 
 TEST(CloudScenarios, ACorruptCloudDocumentChangesNothingLocal) {
-    NEEDS_THE_FARM_WIRED();
     TempDir data, cloud;
     const std::string corrupt =
         "{\"format\":\"eggfarm-cloud\",\"version\":1,\"variables\":{\"egg\":"

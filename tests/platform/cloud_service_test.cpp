@@ -138,6 +138,29 @@ TEST(CloudService, TwoDevicesSharingTheFolderEndWithTheNewestValueOfEachVariable
     }
 }
 
+// Writing the value a variable already holds is no change: it must not win a merge over a real
+// change made since on another device.
+TEST(CloudService, AnUnchangedWriteKeepsItsTimeStamp) {
+    TempDir dataA, dataB, folder;
+    Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
+    a.signIn();
+    a.cloud->setFloat("egg", 100);
+    a.cloud->save();
+    a.settle();
+
+    b.utc += 100;
+    b.signIn();
+    b.cloud->setFloat("egg", 50);
+    b.cloud->save();
+    b.settle();
+
+    a.utc += 300;  // later than B's change, but the same value A already had
+    a.cloud->setFloat("egg", 100);
+    a.cloud->save();
+    a.settle();
+    EXPECT_EQ(a.cloud->getFloat("egg"), 50);
+}
+
 TEST(CloudService, OfflineNothingReachesTheFolderAndTheDeviceCopySurvivesARestart) {
     TempDir data, folder;
     Install a(data.path(), folder.path());

@@ -245,6 +245,23 @@ TEST_F(SqliteStore, AFailingCommitKeepsTheChangesAndRetries) {
     EXPECT_EQ(disk.rows(), (std::map<std::string, std::string>{{"a", "10"}, {"boom", "1"}}));
 }
 
+// The write-ahead log is copied back into the save as the game goes: a long session's log
+// does not grow without bound, and every value is there after a reopen.
+TEST_F(SqliteStore, TheLogStaysBoundedOverManyCommits) {
+    {
+        auto s = open();
+        for (int i = 0; i < 6000; ++i) {
+            s->setInt("lvl", i);
+            s->setString("k" + std::to_string(i % 50), std::to_string(i));
+            s->commit();
+        }
+        EXPECT_LT(fs::file_size(dir / "save.db-wal"), 17u << 20);
+    }
+    auto s = open();
+    EXPECT_EQ(s->getInt("lvl"), 5999);
+    EXPECT_EQ(s->getString("k49"), "5999");
+}
+
 TEST_F(SqliteStore, AKillAfterACommittedFrameLosesNothing) {
     auto child = inChild([&]() -> std::string {
         auto o = SqlitePrefStore::open(dir);

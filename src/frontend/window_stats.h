@@ -1,0 +1,30 @@
+#pragma once
+// Timings of a run in the window, kept only when EGGFARM_PERF_REPORT names a file; written there
+// as one JSON object at the end (tools/perf.sh reads it). EGGFARM_PERF_T0, nanoseconds since
+// 1970 taken just before the launch, lets the start be measured from outside the process.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+class WindowStats {
+public:
+    // Null when no report is asked for.
+    static std::unique_ptr<WindowStats> fromEnvironment();
+    // One frame: the scene it started in, its whole time and the part spent drawing.
+    void frame(int scene, double seconds, double drawSeconds, bool presented);
+    void setRenderer(std::string name) { renderer_ = std::move(name); }
+    bool write() const;
+
+private:
+    std::string path_, renderer_;
+    std::optional<double> t0_;
+    std::optional<double> firstPresentMs_;
+    std::vector<double> logicUs_, entryMs_;
+    long frames_ = 0, presents_ = 0;
+    int lastScene_ = -1;
+};
+
+}  // namespace frontend

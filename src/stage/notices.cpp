@@ -1,0 +1,48 @@
+#include "stage/notices.h"
+
+namespace stage {
+
+void Notices::bind(engine::Binder& b, engine::Component& owner) {
+    owner_ = &owner;
+    objects_.clear();
+    for (const NoticeSpec& spec : specs_)
+        for (const auto* list : {&spec.hides, &spec.shows})
+            for (const std::string& name : *list)
+                if (!object(name)) objects_.emplace_back(name, b.object(name));
+}
+
+bool Notices::start(std::string_view name) {
+    for (size_t i = 0; i < specs_.size(); ++i)
+        if (specs_[i].name == name) {
+            if (owner_) owner_->startRoutine(run(i), specs_[i].name);
+            return true;
+        }
+    return false;
+}
+
+std::set<std::string, std::less<>> Notices::names() const {
+    std::set<std::string, std::less<>> out;
+    for (const NoticeSpec& spec : specs_) out.insert(spec.name);
+    return out;
+}
+
+engine::Routine Notices::run(size_t index) {
+    const NoticeSpec& spec = specs_[index];
+    for (const std::string& name : spec.hides)
+        if (engine::Object* o = object(name)) o->setActive(false);
+    for (const std::string& name : spec.shows) {
+        engine::Object* shown = object(name);
+        if (!shown) continue;
+        shown->setActive(true);
+        co_await engine::wait(2.0);
+        shown->setActive(false);
+    }
+}
+
+engine::Object* Notices::object(const std::string& name) const {
+    for (const auto& [n, o] : objects_)
+        if (n == name) return o;
+    return nullptr;
+}
+
+}  // namespace stage
