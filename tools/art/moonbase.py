@@ -18,12 +18,10 @@ from svgkit import (
     ORANGE,
     OUTLINE,
     RED,
-    RED_DARK,
     SPACE,
     STEEL,
     STEEL_DARK,
     SUIT,
-    VIOLET,
     WHITE,
     Art,
     sparkle_d,
@@ -112,11 +110,13 @@ def _rack(a: Art, leds) -> None:
 
 
 def server1(a: Art) -> None:
-    _rack(a, [(GREEN, CYAN, GREEN), (CYAN, GREEN, GOLD), (GREEN, GREEN, CYAN), (GOLD, CYAN, GREEN), (CYAN, GREEN, GREEN)])
+    _rack(a, [(GREEN, CYAN, GREEN), (CYAN, GREEN, GOLD), (GREEN, GREEN, CYAN), (GOLD, CYAN, GREEN),
+              (CYAN, GREEN, GREEN)])
 
 
 def server2(a: Art) -> None:
-    _rack(a, [(CYAN, GOLD, GREEN), (GREEN, CYAN, CYAN), (GOLD, GREEN, CYAN), (GREEN, CYAN, GOLD), (GREEN, GOLD, CYAN)])
+    _rack(a, [(CYAN, GOLD, GREEN), (GREEN, CYAN, CYAN), (GOLD, GREEN, CYAN), (GREEN, CYAN, GOLD),
+              (GREEN, GOLD, CYAN)])
 
 
 def reactor(a: Art) -> None:
