@@ -358,7 +358,6 @@ ICONS = {
     "server": _prop_icon(server1, 56, 90),
     "fuel": _prop_icon(fuel1, 64, 96),
     "station": _prop_icon(station, 200, 100),
-    "uranium": _prop_icon(uranium, 80, 56),
     "exchange": icon_exchange,
     "rebirth": icon_rebirth,
 }
