@@ -1,8 +1,7 @@
 #pragma once
-// The moon controller on an engine of its own: the real loading and farm scenes, a moon scene
-// made for these tests (every object the moon's components bind, nothing drawn), an in-memory
-// store that keeps what each frame commits, a fake device and a virtual clock of 61 frames per
-// second.
+// The real loading, farm and moon scenes on an engine of their own: an in-memory store that keeps
+// what each frame commits, a fake device and a virtual clock of 61 frames per second; a cloud
+// save and the network clock on request.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,10 +54,8 @@ public:
     static constexpr double kFrame = 1.0 / 61;
 
     MoonFixture() {
-        auto scenes = frontend::sceneFiles(EGGFARM_SOURCE_ASSETS);
-        scenes[core::scenes::kMoon] = EGGFARM_TEST_MOON_SCENE;
         eng = std::make_unique<engine::Engine>(
-            scenes,
+            frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
             game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
         eng->onEndOfFrame = [this] { store.commit(); };
