@@ -424,6 +424,7 @@ struct Music::Impl {
     std::atomic<bool> ready[kTunes] = {false, false};
     std::atomic<bool> want{false};
     std::atomic<int> wanted{0};  // the tune the scene asks for
+    std::atomic<bool> rendering{false};
     std::thread renderer;
     SDL_AudioDeviceID device = 0;
     bool tried = false;
@@ -486,16 +487,21 @@ struct Music::Impl {
                       << "\n";
             return;
         }
-        // Rendering takes a moment; the device plays silence until a tune is ready. The tune
-        // asked for first is rendered first.
-        int first = wanted.load();
-        renderer = std::thread([this, first] {
-            for (int k : {first, 1 - first}) {
-                tunes[k] = renderTune(static_cast<Tune>(k), kTuneSampleRate);
-                ready[k].store(true, std::memory_order_release);
-            }
-        });
         SDL_PauseAudioDevice(device, 0);
+    }
+
+    // Rendering takes a moment; the device plays silence until the tune is ready. A tune is
+    // rendered the first time a scene asks for it (the moon's only once the player gets there),
+    // one at a time; a request while another renders is made again on a later frame.
+    void renderWhenFirstWanted(int k) {
+        if (!device || ready[k].load() || rendering.load()) return;
+        if (renderer.joinable()) renderer.join();  // the last render has finished
+        rendering.store(true);
+        renderer = std::thread([this, k] {
+            tunes[k] = renderTune(static_cast<Tune>(k), kTuneSampleRate);
+            ready[k].store(true, std::memory_order_release);
+            rendering.store(false);
+        });
     }
 
     ~Impl() {
@@ -512,6 +518,7 @@ void Music::setPlaying(bool on, Tune tune) {
     impl_->wanted.store(static_cast<int>(tune));
     impl_->want.store(on);
     if (on && !impl_->tried) impl_->open();
+    if (on) impl_->renderWhenFirstWanted(static_cast<int>(tune));
 }
 
 bool Music::playing() const {
