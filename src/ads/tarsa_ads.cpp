@@ -148,12 +148,19 @@ void TarsaADS::onAdFailedToLoad(const std::string& placement, platform::AdLoadEr
 void TarsaADS::onShowFailure(const std::string& placement, platform::AdShowError error,
                              const std::string& message) {
     log("Error showing Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
+    // The ad on screen is the one asked for (or comes before it): its end decides, so the
+    // reward the player is watching for stays owed.
+    if (error == platform::AdShowError::AlreadyShowing) return;
     startRoutine(nott(), "nott");
     denemereklam = AdRequest::Interstitial;
 }
 
 void TarsaADS::onShowComplete(const std::string& placement, platform::AdShowCompletion state) {
-    if (placement != kRewarded) return;
+    if (placement != kRewarded) {
+        // An offer pressed while an interstitial was on screen: its ad comes now.
+        if (denemereklam != AdRequest::Interstitial && sdk_) sdk_->show(kRewarded, this);
+        return;
+    }
     if (state != platform::AdShowCompletion::Completed) return;
     log("Tarsa Ads Rewarded Ad Completed");
     if (denemereklam == AdRequest::FreeEggs) {

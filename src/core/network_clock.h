@@ -19,6 +19,8 @@ public:
     virtual UtcTime UtcNow() = 0;
     // Starts a fresh reading in the background and returns at once.
     virtual void InitializeTime() = 0;
+    // A reading asked for has not answered yet (a time away must wait for it).
+    virtual bool awaitingReading() const = 0;
 };
 
 }  // namespace core

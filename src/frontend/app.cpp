@@ -9,9 +9,12 @@
 #include "core/stage_id.h"
 #include "game/balances.h"
 #include "game/registry.h"
+#include "game/value_limits.h"
+#include "i18n/texts.h"
 #include "persistence/cloud_dump.h"
 #include "persistence/cloud_variables.h"
 #include "persistence/time_cal.h"
+#include "persistence/value_rules.h"
 #include "platform/ad_sdk.h"
 #include "platform/cloud_service.h"
 #include "platform/sqlite_pref_store.h"
@@ -55,6 +58,13 @@ bool App::boot() {
         return false;
     }
     settings_ = loaded.settings;
+    // An empty folder given on purpose must not quietly mean the real default save.
+    for (const auto& [name, dir] : {std::pair{"--data-dir", options_.dataDir},
+                                    std::pair{"--cloud-dir", options_.cloudDir}})
+        if (dir && dir->empty()) {
+            error_ = std::string(name) + " must name a folder";
+            return false;
+        }
     if (options_.dataDir) settings_.dataDir = *options_.dataDir;
     if (settings_.dataDir.empty()) settings_.dataDir = platform::defaultDataDir();
     if (options_.cloudDir) settings_.cloudDir = *options_.cloudDir;
@@ -88,7 +98,11 @@ bool App::boot() {
         return false;
     }
     opened.store->setLog([this](const std::string& line) { device_->log(line); });
+    disk_ = opened.store.get();
     store_ = std::move(opened.store);
+    if (persistence::repairStore(*store_, game::valueLimits(*balances_),
+                                 [this](const std::string& line) { device_->log(line); }))
+        store_->commit();
 
     services_.reset(
         new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
@@ -96,7 +110,10 @@ bool App::boot() {
     engine_ = std::make_unique<engine::Engine>(
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_, *balances_),
         [this](const std::string& line) { device_->log(line); });
-    engine_->onEndOfFrame = [this] { store_->commit(); };
+    engine_->onEndOfFrame = [this] {
+        store_->commit();
+        showSaveState();
+    };
     startAds();
     startClockAndCloud();
     if (!engine_->enterScene(core::scenes::kLoading)) {
@@ -147,10 +164,14 @@ void App::startClockAndCloud() {
     platform::CloudService::Config c;
     c.cloudDir = settings_.cloudDir;
     c.localPath = settings_.dataDir + "/cloud-local.json";
-    c.utcNow = [this] { return device_->utcNowSeconds(); };
+    // Writes are stamped with the network clock once it has answered, not the device's own.
+    c.utcNow = [this] { return static_cast<double>(timeCal_->UtcNow().ms) / 1000.0; };
     c.reachable = [this] { return device_->reachable(); };
     c.post = post;
     c.log = [this](const std::string& line) { device_->log(line); };
+    c.vet = [limits = game::valueLimits(*balances_)](const platform::CloudDocument& doc) {
+        return persistence::vetCloudDocument(doc, limits);
+    };
     cloud_ = std::make_unique<platform::CloudService>(std::move(c));
     persistence::CloudVariables::declareAll(*cloud_);
     cloud_->openLocalCopy();
@@ -172,6 +193,21 @@ void App::pause(bool paused) {
 void App::quit() {
     engine_->notifyQuit();
     store_->commit();
+}
+
+std::string App::unsavedError() const {
+    return disk_ ? disk_->lastError() : std::string();
+}
+
+void App::showSaveState() {
+    // One label of the scene, if it has one: up while commits fail, gone with the first success.
+    engine::Scene* scene = engine_->scene();
+    engine::Object* label = scene ? scene->find("saveFailed") : nullptr;
+    if (!label) return;
+    bool failing = !unsavedError().empty();
+    if (label->activeSelf != failing) label->setActive(failing);
+    if (auto text = i18n::texts::notSaving.in(store_->getInt(std::string(core::keys::dil.name))))
+        label->text = std::string(*text);
 }
 
 }  // namespace frontend

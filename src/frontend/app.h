@@ -17,6 +17,7 @@ class TimeCal;
 }
 namespace platform {
 class CloudService;
+class SqlitePrefStore;
 }
 
 namespace game {
@@ -48,6 +49,8 @@ public:
     void frame(double realDelta);
     void pause(bool paused);
     void quit();
+    // Why progress made in this run is not on disk; empty when everything is saved.
+    std::string unsavedError() const;
 
     engine::Engine& engine() { return *engine_; }
     platform::BasicDevice& device() { return *device_; }
@@ -66,11 +69,13 @@ private:
     bool loadBalances();
     void startAds();
     void startClockAndCloud();
+    void showSaveState();
 
     Options options_;
     platform::Settings settings_;
     std::unique_ptr<platform::BasicDevice> device_;
     std::unique_ptr<platform::PrefStore> store_;
+    platform::SqlitePrefStore* disk_ = nullptr;  // store_ itself
     std::unique_ptr<core::Services> services_;
     std::unique_ptr<game::Balances> balances_;
     std::unique_ptr<engine::Engine> engine_;

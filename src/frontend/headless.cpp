@@ -70,6 +70,14 @@ void settle(App& app) {
     app.engine().flushEvents();
 }
 
+// A run that ends with progress the disk never got says so, and fails.
+int reportUnsaved(App& app, std::ostream& err) {
+    std::string why = app.unsavedError();
+    if (why.empty()) return 0;
+    err << "eggfarm: progress of this run is not saved: " << why << "\n";
+    return 3;
+}
+
 }  // namespace
 
 std::string dumpState(App& app) {
@@ -166,7 +174,7 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
             } else if (cmd == "quit") {
                 need(0);
                 app.quit();
-                return 0;
+                return reportUnsaved(app, err);
             } else if (cmd == "set") {
                 std::istringstream rest(line);
                 std::string c, key, type, value;
@@ -219,7 +227,7 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
         }
     }
     app.store().commit();
-    return 0;
+    return reportUnsaved(app, err);
 }
 
 }  // namespace frontend

@@ -237,6 +237,10 @@ int GameWindow::run() {
     if (platform::AdSdk* ads = app_.ads()) ads->close();  // closing the window skips the ad
     app_.quit();
     if (stats_ && !stats_->write()) std::cerr << "eggfarm: cannot write the performance report\n";
+    if (std::string why = app_.unsavedError(); !why.empty()) {
+        std::cerr << "eggfarm: progress of this run is not saved: " << why << "\n";
+        return 3;
+    }
     return 0;
 }
 

@@ -71,6 +71,11 @@ inline constexpr Text freeEggsThanks{"Thanks! you earned: {amount} Eggs!",
                                      OtherValues::Turkish};
 inline constexpr Text countdown{"{seconds}sec", "{seconds}sn"};
 
+// Shown for as long as the save cannot be written (a full or read-only disk).
+inline constexpr Text notSaving{"Progress is not being saved! Check the free disk space.",
+                                "Ilerleme kaydedilmiyor! Diskteki bos alani kontrol edin.",
+                                OtherValues::Turkish};
+
 // The loading scene.
 inline constexpr Text loading{"Loading...", "Yukleniyor..."};
 

@@ -42,6 +42,21 @@ void OfflineEarnings::onApplicationQuit() {
 
 void OfflineEarnings::offlineEarn() {
     if (!services_.device.reachable() || !services_.clock) return;
+    // The time away is only as good as the clock: a device clock moved on must not be paid
+    // before the network has had its say (the query is bounded, so this wait is too).
+    if (services_.clock->awaitingReading() && owner_) {
+        owner_->startRoutine(payWhenTheClockAnswers(), "payWhenTheClockAnswers");
+        return;
+    }
+    payTimeAway();
+}
+
+engine::Routine OfflineEarnings::payWhenTheClockAnswers() {
+    while (services_.clock && services_.clock->awaitingReading()) co_await engine::next_frame();
+    if (services_.device.reachable()) payTimeAway();
+}
+
+void OfflineEarnings::payTimeAway() {
     core::Prefs prefs = services_.prefs();
     UtcTime now = services_.clock->UtcNow();
     std::string quitText = prefs.getString(core::keys::dateQuit);

@@ -41,6 +41,8 @@ public:
 
 private:
     void storeQuitTime();
+    void payTimeAway();
+    engine::Routine payWhenTheClockAnswers();
     void pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel);
     engine::Routine welcomePanelSayac();
     void log(const std::string& line) { services_.device.log(line); }

@@ -108,6 +108,7 @@ std::optional<UtcTime> parseQuitTime(const std::string& text) {
 struct TimeCal::Shared {
     std::atomic<int64_t> startMs{0};
     std::atomic<bool> running{false};
+    std::atomic<bool> awaiting{false};
     std::mutex mutex;  // guards alive and the hand-over below
     bool alive = true;
     platform::Device* device = nullptr;
@@ -155,21 +156,37 @@ bool TimeCal::busy() const {
     return shared_->running;
 }
 
+bool TimeCal::awaitingReading() const {
+    return shared_->awaiting;
+}
+
 void TimeCal::InitializeTime() {
     firstUse();
     if (shared_->running) return;
+    if (!device_.reachable()) {
+        // Like the cloud and the ads: no network, no query.
+        device_.log(kClockError);
+        device_.log("time server: no network");
+        return;
+    }
     if (worker_.joinable()) worker_.join();
     shared_->host = settings_.timeServerHost;
     shared_->port = settings_.timeServerPort;
     shared_->timeout = settings_.timeServerTimeoutSeconds;
     shared_->running = true;
+    shared_->awaiting = true;
     // WrapErrors: the thread runs the query to its end; nobody waits for it.
     worker_ = std::thread(&TimeCal::GetUtcTimeAsync, shared_);
 }
 
 void TimeCal::GetUtcTimeAsync(std::shared_ptr<Shared> s) {
     platform::DaytimeLimits limits{s->timeout, s->timeout, 256};
-    platform::DaytimeReply reply = platform::queryDaytime(s->host, s->port, limits);
+    platform::DaytimeReply reply;
+    try {
+        reply = platform::queryDaytime(s->host, s->port, limits);
+    } catch (const std::exception& e) {
+        reply.error = e.what();  // nothing from outside may end the process
+    }
     std::optional<UtcTime> t;
     if (reply.ok) t = parseDaytimeReply(reply.text);
     std::string why = !reply.ok ? reply.error : t ? "" : "the reply holds no date and time";
@@ -177,6 +194,7 @@ void TimeCal::GetUtcTimeAsync(std::shared_ptr<Shared> s) {
         std::lock_guard lock(s->mutex);
         if (s->alive) {
             auto deliver = [s, t, why] {
+                s->awaiting = false;
                 if (t) {
                     s->startMs = t->ms;
                     return;
@@ -188,6 +206,8 @@ void TimeCal::GetUtcTimeAsync(std::shared_ptr<Shared> s) {
                 s->post(deliver);
             else
                 deliver();
+        } else {
+            s->awaiting = false;
         }
     }
     s->running = false;

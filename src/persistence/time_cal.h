@@ -46,6 +46,9 @@ public:
     void InitializeTime() override;
     // True while a query runs (the headless driver settles on it).
     bool busy() const;
+    // True from the start of a query until its reading (or failure) has reached this clock on the
+    // main thread: what is paid against the clock waits for this.
+    bool awaitingReading() const override;
     // Stops delivering: a query still running is left to end on its own.
     void shutdown();
 

@@ -1,5 +1,6 @@
 #include "platform/cloud_document.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -141,7 +142,8 @@ ParsedDocument parseCloudDocument(const std::string& text,
         r.error = "it is not a JSON object";
         return r;
     }
-    if (doc.value("format", "") != kFormat || !doc.contains("version") ||
+    // Compared as JSON values: a format of another type is just another format, never a throw.
+    if (!doc.contains("format") || doc["format"] != kFormat || !doc.contains("version") ||
         doc["version"] != kVersion) {
         r.error = std::string("it is not a version ") + std::to_string(kVersion) + " " + kFormat +
                   " document";
@@ -155,7 +157,7 @@ ParsedDocument parseCloudDocument(const std::string& text,
         r.doc = {};
         r.error = e.why;
         return r;
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         r.doc = {};
         r.error = e.what();
         return r;
@@ -206,6 +208,22 @@ bool mergeNewest(CloudDocument& into, const CloudDocument& from) {
         }
     }
     return changed;
+}
+
+int64_t newestStamp(const CloudDocument& doc) {
+    int64_t newest = 0;
+    for (const auto& [k, s] : doc.variables) newest = std::max(newest, s.setAtMs);
+    return newest;
+}
+
+int distrustStampsAfter(CloudDocument& doc, int64_t latestMs) {
+    int n = 0;
+    for (auto& [k, s] : doc.variables)
+        if (s.setAtMs > latestMs) {
+            s.setAtMs = 0;
+            ++n;
+        }
+    return n;
 }
 
 }  // namespace platform

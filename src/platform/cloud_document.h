@@ -54,4 +54,10 @@ std::string serializeCloudDocument(const CloudDocument& doc);
 // into changed.
 bool mergeNewest(CloudDocument& into, const CloudDocument& from);
 
+// The latest stamp of any variable; 0 for none.
+int64_t newestStamp(const CloudDocument& doc);
+// Sets every stamp later than latestMs to 0 (a time nobody can have written at, so the value
+// loses to any real write); returns how many.
+int distrustStampsAfter(CloudDocument& doc, int64_t latestMs);
+
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace platform::cloud_files {
 
@@ -41,7 +43,8 @@ void syncDirectory(const std::string& dir) {
 
 FileRead readBounded(const std::string& path, size_t maxBytes) {
     FileRead r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO or device at the path must not hold the thread inside open().
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         r.error = sysError("cannot open " + path);
@@ -79,9 +82,15 @@ FileRead readBounded(const std::string& path, size_t maxBytes) {
 
 bool writeAtomically(const std::string& path, const std::string& text, std::string& error) {
     std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         error = sysError("cannot create " + tmp);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = tmp + " is not a regular file";
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -113,16 +122,39 @@ std::string setAside(const std::string& path) {
     return "";
 }
 
-FolderLock::FolderLock(const std::string& dir) {
+FolderLock::FolderLock(const std::string& dir, int timeoutMs) {
     std::string path = dir + "/.eggfarm-cloud.lock";
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
+    // Polled with a deadline: a process that keeps the lock must not stall us (or a quit) for ever.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        bool retry = errno == EINTR || errno == EWOULDBLOCK;
+        if (retry && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         ::close(fd_);
         fd_ = -1;
         return;
     }
+}
+
+int removeStaleTemporaries(const std::string& path) {
+    // Ours are path.tmp-PID; one process per data folder, so any other PID's is left by a kill.
+    fs::path p(path);
+    const std::string prefix = p.filename().string() + ".tmp-";
+    const std::string mine = std::to_string(::getpid());
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(p.parent_path(), ec)) {
+        std::string name = e.path().filename().string();
+        std::string pid = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : "";
+        bool digits = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || pid == mine) continue;
+        if (fs::remove(e.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 FolderLock::~FolderLock() {

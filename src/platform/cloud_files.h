@@ -22,10 +22,15 @@ bool writeAtomically(const std::string& path, const std::string& text, std::stri
 // Renames a refused document to path.rejected-N (the first free N); returns the new name or "".
 std::string setAside(const std::string& path);
 
+// Removes the temporaries that writeAtomically(path, ...) of an earlier, killed process left
+// beside path; returns how many.
+int removeStaleTemporaries(const std::string& path);
+
 // Holds an exclusive lock on a file in dir while it lives (read-merge-write of two processes).
+// Gives up after timeoutMs; locked() then says so.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& dir);
+    explicit FolderLock(const std::string& dir, int timeoutMs = 3000);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

@@ -44,12 +44,15 @@ void CloudService::declare(const std::string& key, CloudValue defaultValue) {
 void CloudService::openLocalCopy() {
     // Runs once at start-up, before the first frame, so that the first frame already sees the
     // variables of the last run.
+    if (int n = cloud_files::removeStaleTemporaries(config_.localPath))
+        log("cloud: removed " + std::to_string(n) + " unfinished write(s) of the device's copy");
     auto read = cloud_files::readBounded(config_.localPath, cloud_limits::kMaxDocumentBytes);
     if (read.status == ReadStatus::Missing) return;
     ParsedDocument parsed;
-    if (read.status == ReadStatus::Ok) parsed = parseCloudDocument(read.text, *types_);
+    if (read.status == ReadStatus::Ok) parsed = parseChecked(read.text, *types_, latestStampMs());
     if (parsed.ok) {
         mergeNewest(doc_, parsed.doc);
+        newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc_));
         return;
     }
     std::string why = read.status == ReadStatus::Ok ? parsed.error : read.error;
@@ -79,7 +82,9 @@ void CloudService::initialize(CloudInitOptions options) {
         log("cloud: no network, not signed in");
         return;
     }
-    enqueue([this, autoLoad = options.autoLoad, types = types_] { runInit(autoLoad, *types); });
+    enqueue([this, autoLoad = options.autoLoad, types = types_, latest = latestStampMs()] {
+        runInit(autoLoad, *types, latest);
+    });
 }
 
 bool CloudService::isInitialized() const {
@@ -108,17 +113,21 @@ void CloudService::finishInit(bool ok, CloudRead read) {
 
 void CloudService::load() {
     if (!online()) return;
-    enqueue([this, types = types_] { runLoad(*types); });
+    enqueue([this, types = types_, latest = latestStampMs()] { runLoad(*types, latest); });
 }
 
 void CloudService::save() {
     bool reachCloud = online();
-    enqueue([this, snapshot = doc_, reachCloud, types = types_] {
-        runSave(snapshot, reachCloud, *types);
+    // Our own stamps from before the network clock answered may lie far ahead of it.
+    int64_t latest = latestStampMs();
+    distrustStampsAfter(doc_, latest);
+    enqueue([this, snapshot = doc_, reachCloud, types = types_, latest] {
+        runSave(snapshot, reachCloud, *types, latest);
     });
 }
 
 void CloudService::mergeIn(const CloudDocument& doc) {
+    newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc));
     // The device's copy follows what came in.
     if (mergeNewest(doc_, doc) && !stopped_)
         enqueue([this, snapshot = doc_] { writeLocal(snapshot); });
@@ -167,7 +176,19 @@ void CloudService::set(const std::string& key, CloudValue v) {
     // A write that changes nothing keeps its time, so a merge favours real changes.
     auto it = doc_.variables.find(key);
     if (it != doc_.variables.end() && it->second.value == v) return;
-    doc_.variables[key] = StampedValue{std::move(v), nowMs()};
+    doc_.variables[key] = StampedValue{std::move(v), nextStamp()};
+}
+
+int64_t CloudService::nextStamp() {
+    // Later than anything this device has seen, so a write made after another device's wins
+    // even when our clock is behind; a stamp far ahead of the clock is not taken as seen.
+    int64_t now = nowMs();
+    if (newestSeenMs_ > now + kFutureSlackMs) {
+        distrustStampsAfter(doc_, now + kFutureSlackMs);
+        newestSeenMs_ = newestStamp(doc_);
+    }
+    newestSeenMs_ = std::max(now, newestSeenMs_ + 1);
+    return newestSeenMs_;
 }
 
 std::map<std::string, CloudValue> CloudService::variables() const {
@@ -232,18 +253,41 @@ void CloudService::workerLoop() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        job();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            // Outside input must never end the process: the job ends, the service goes on.
+            log(std::string("cloud: a file job failed: ") + e.what());
+        } catch (...) {
+            log("cloud: a file job failed");
+        }
         --pending_;
     }
 }
 
-CloudService::CloudRead CloudService::readCloud(const TypeMap& types,
-                                                bool setAsideIfRefused) const {
+ParsedDocument CloudService::parseChecked(const std::string& text, const TypeMap& types,
+                                          int64_t latestMs) const {
+    ParsedDocument parsed = parseCloudDocument(text, types);
+    if (parsed.ok && config_.vet) {
+        if (std::string why = config_.vet(parsed.doc); !why.empty()) {
+            parsed.ok = false;
+            parsed.doc = {};
+            parsed.error = why;
+        }
+    }
+    if (int n = parsed.ok ? distrustStampsAfter(parsed.doc, latestMs) : 0)
+        log("cloud: " + std::to_string(n) +
+            " variable(s) carry a time far ahead of the clock; they count as never set");
+    return parsed;
+}
+
+CloudService::CloudRead CloudService::readCloud(const TypeMap& types, bool setAsideIfRefused,
+                                                int64_t latestMs) const {
     CloudRead r;
     auto read = cloud_files::readBounded(cloudPath_, cloud_limits::kMaxDocumentBytes);
     if (read.status == ReadStatus::Missing) return r;
     ParsedDocument parsed;
-    if (read.status == ReadStatus::Ok) parsed = parseCloudDocument(read.text, types);
+    if (read.status == ReadStatus::Ok) parsed = parseChecked(read.text, types, latestMs);
     if (parsed.ok) {
         r.ok = true;
         r.doc = std::move(parsed.doc);
@@ -268,7 +312,7 @@ void CloudService::writeLocal(const CloudDocument& doc) const {
         log("cloud: cannot keep the device's copy: " + error);
 }
 
-void CloudService::runInit(bool autoLoad, const TypeMap& types) {
+void CloudService::runInit(bool autoLoad, const TypeMap& types, int64_t latestMs) {
     std::error_code ec;
     fs::create_directories(config_.cloudDir, ec);
     bool ok = !ec && fs::is_directory(config_.cloudDir, ec);
@@ -276,27 +320,33 @@ void CloudService::runInit(bool autoLoad, const TypeMap& types) {
     CloudRead read;
     if (ok && autoLoad) {
         cloud_files::FolderLock lock(config_.cloudDir);
-        read = readCloud(types, false);
+        read = readCloud(types, false, latestMs);
     }
     later([this, ok, read = std::move(read)]() mutable { finishInit(ok, std::move(read)); });
 }
 
-void CloudService::runLoad(const TypeMap& types) {
+void CloudService::runLoad(const TypeMap& types, int64_t latestMs) {
     CloudRead read;
     {
         cloud_files::FolderLock lock(config_.cloudDir);
-        read = readCloud(types, false);
+        read = readCloud(types, false, latestMs);
     }
     if (read.ok) later([this, doc = std::move(read.doc)] { mergeIn(doc); });
 }
 
-void CloudService::runSave(CloudDocument snapshot, bool reachCloud, const TypeMap& types) {
+void CloudService::runSave(CloudDocument snapshot, bool reachCloud, const TypeMap& types,
+                           int64_t latestMs) {
     writeLocal(snapshot);
     if (!reachCloud) return;
     std::error_code ec;
     fs::create_directories(config_.cloudDir, ec);
     cloud_files::FolderLock lock(config_.cloudDir);
-    CloudRead cloud = readCloud(types, true);
+    if (!lock.locked()) {
+        // Writing without the lock could drop another device's save; the next save tries again.
+        log("cloud: the cloud folder stays locked by another process; the cloud save waits");
+        return;
+    }
+    CloudRead cloud = readCloud(types, true, latestMs);
     CloudDocument merged = cloud.ok ? std::move(cloud.doc) : CloudDocument{};
     mergeNewest(merged, snapshot);
     std::string error;
@@ -315,6 +365,10 @@ void CloudService::log(const std::string& line) const {
 
 int64_t CloudService::nowMs() const {
     return config_.utcNow ? std::llround(config_.utcNow() * 1000.0) : 0;
+}
+
+int64_t CloudService::latestStampMs() const {
+    return nowMs() + kFutureSlackMs;
 }
 
 }  // namespace platform

@@ -37,7 +37,12 @@ public:
         std::function<bool()> reachable;  // the device's network test
         Poster post;                      // runs a callback on the main thread later
         std::function<void(const std::string&)> log;
+        // Game rules over a whole document read from outside: why it is refused, or "". Runs on
+        // the worker thread.
+        std::function<std::string(const CloudDocument&)> vet;
     };
+    // A stamp later than the clock by more than this is not believed.
+    static constexpr int64_t kFutureSlackMs = 24LL * 3600 * 1000;
     static constexpr const char* kDocumentName = "eggfarm-cloud.json";
 
     explicit CloudService(Config config);
@@ -99,17 +104,21 @@ private:
     void workerLoop();
     void log(const std::string& line) const;
     int64_t nowMs() const;
+    int64_t latestStampMs() const;  // the latest stamp believed now
+    int64_t nextStamp();
 
     // Worker side: each works on copies only.
     struct CloudRead {
         bool ok = false;  // false: missing, unreadable or refused
         CloudDocument doc;
     };
-    CloudRead readCloud(const TypeMap& types, bool setAsideIfRefused) const;
+    ParsedDocument parseChecked(const std::string& text, const TypeMap& types,
+                                int64_t latestMs) const;
+    CloudRead readCloud(const TypeMap& types, bool setAsideIfRefused, int64_t latestMs) const;
     void writeLocal(const CloudDocument& doc) const;
-    void runInit(bool autoLoad, const TypeMap& types);
-    void runLoad(const TypeMap& types);
-    void runSave(CloudDocument snapshot, bool reachCloud, const TypeMap& types);
+    void runInit(bool autoLoad, const TypeMap& types, int64_t latestMs);
+    void runLoad(const TypeMap& types, int64_t latestMs);
+    void runSave(CloudDocument snapshot, bool reachCloud, const TypeMap& types, int64_t latestMs);
 
     // Main side
     void finishInit(bool ok, CloudRead read);
@@ -120,6 +129,7 @@ private:
     std::map<std::string, CloudValue> defaults_;
     std::shared_ptr<const TypeMap> types_ = std::make_shared<TypeMap>();
     CloudDocument doc_;
+    int64_t newestSeenMs_ = 0;  // the latest stamp believed, of our writes and of what came in
     mutable bool initialized_ = false;
     int initCount_ = 0;
     int submissions_ = 0;

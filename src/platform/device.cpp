@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/links.h"
+
 namespace platform {
 
 BasicDevice::BasicDevice(std::function<double()> realtime, uint32_t seed)
@@ -36,8 +38,8 @@ double BasicDevice::utcNowSeconds() const {
 }
 
 bool BasicDevice::openUrl(const std::string& url) {
-    if (url.rfind("https://", 0) != 0) {
-        log("refusing to open a link that is not https: " + url);
+    if (!isOpenableLink(url)) {
+        log("refusing to open a link that is not a plain https link with a host: " + url);
         return false;
     }
     links_.push_back(url);
@@ -54,12 +56,17 @@ float BasicDevice::randomRange(float min, float max) {
     return std::uniform_real_distribution<float>(min, max)(rng_);
 }
 
-void BasicDevice::log(const std::string& line) {
+void BasicDevice::log(const std::string& text) {
+    // Bounded, however long the game runs without anyone reading the log.
+    const std::string line =
+        text.size() > kMaxLogLineBytes ? text.substr(0, kMaxLogLineBytes) + "..." : text;
     {
         std::lock_guard lock(logMutex_);
-        fresh_.push_back(line);
-        all_.push_back(line);
-        if (all_.size() > 10000) all_.erase(all_.begin(), all_.begin() + 5000);
+        for (auto* lines : {&fresh_, &all_}) {
+            lines->push_back(line);
+            if (lines->size() > kMaxLogLines)
+                lines->erase(lines->begin(), lines->begin() + kMaxLogLines / 2);
+        }
     }
     if (sink_) sink_(line);
 }

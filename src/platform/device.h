@@ -37,6 +37,10 @@ public:
 // The shared part of every desktop-side device: log buffer, random source, overrides.
 class BasicDevice : public Device {
 public:
+    // The debug log keeps at most this many lines (the oldest half goes), each cut to this size.
+    static constexpr size_t kMaxLogLines = 10000;
+    static constexpr size_t kMaxLogLineBytes = 4096;
+
     explicit BasicDevice(std::function<double()> realtime, uint32_t seed = std::random_device{}());
     RuntimePlatform platform() const override { return platform_; }
     bool backKeyReleased() const override { return backKey_; }

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/links.h"
+
 namespace platform {
 
 using nlohmann::json;
@@ -52,7 +54,7 @@ public:
     }
     void httpsLink(const char* key, std::string& out) {
         text(key, out);
-        if (out.rfind("https://", 0) != 0) fail(key, "must be an https:// link");
+        if (!isOpenableLink(out)) fail(key, "must be an https:// link with a host");
     }
     void idMap(const char* key, std::map<std::string, std::string>& out) {
         if (!doc_.contains(key)) return;

@@ -51,10 +51,14 @@ constexpr int kInt = 0;
 constexpr int kFloat = 1;
 constexpr int kString = 2;
 
-// Codes that say nothing about the file itself: better to refuse to start than to move a good
-// save aside.
-constexpr int kTransientCodes[] = {SQLITE_BUSY, SQLITE_LOCKED,    SQLITE_NOMEM,    SQLITE_IOERR,
-                                   SQLITE_FULL, SQLITE_INTERRUPT, SQLITE_READONLY, SQLITE_PERM};
+// A save of ours that a newer game wrote: kept as it is, for that game to open.
+constexpr int kNewerLayout = SQLITE_FORMAT;
+
+// Codes that say nothing about the file itself (or a save that is fine but not for us): better
+// to refuse to start than to move a good save aside.
+constexpr int kTransientCodes[] = {SQLITE_BUSY,     SQLITE_LOCKED,   SQLITE_NOMEM, SQLITE_IOERR,
+                                   SQLITE_FULL,     SQLITE_INTERRUPT, SQLITE_READONLY,
+                                   SQLITE_PERM,     SQLITE_CANTOPEN, SQLITE_AUTH,  kNewerLayout};
 
 struct StmtFree {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -167,6 +171,9 @@ Result checkLayout(sqlite3* db, bool& fresh) {
     fresh = objects == 0 && appId == 0 && version == 0;
     if (fresh) return r;
     if (appId != kApplicationId) return {SQLITE_NOTADB, "it is not an Egg Farm save"};
+    if (version > kLayoutVersion)
+        return {kNewerLayout, "it was written by a newer version of the game (layout " +
+                                  std::to_string(version) + "); update the game to go on playing"};
     if (version != kLayoutVersion)
         return {SQLITE_NOTADB, "it has layout version " + std::to_string(version)};
     if (objects != 1 || tableSql != kCreateTable)

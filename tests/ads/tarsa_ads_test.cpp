@@ -91,6 +91,37 @@ TEST(TarsaADS, ARewardPressedDuringTheInterstitialWaitLoadsTheRewardedPlacementT
     EXPECT_EQ(f.count("Loading Ad: Interstitial_Android"), 0);
 }
 
+// The second load's show fails while the first rewarded ad is on screen; the watched ad pays.
+TEST(TarsaADS, ARewardedAdWatchedToTheEndPaysOnceEvenWhenItsPlacementLoadedTwice) {
+    for (const char* offer : {"ikixad", "paraad"}) {
+        SCOPED_TRACE(offer);
+        Fixture f(Options{.cooldown = 5});
+        double ready = initialised(f);
+        f.until(ready + 4.6);
+        f.scene().invoke(std::string("TarsaADS.") + offer);
+        f.until(ready + 5 + kFrame);
+        ASSERT_EQ(f.count("Loading Ad: Rewarded_Android"), 2);
+        f.seconds(30);
+        EXPECT_EQ(f.count("Tarsa Ads Rewarded Ad Completed"), 1);
+        EXPECT_EQ(f.count("NormalAdFinished"), 0);
+        EXPECT_EQ(f.count(std::string(offer) == "ikixad" ? "2xFinished" : "FreeMoneyKapandı"), 1);
+        EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::Interstitial);
+    }
+}
+
+// Pressed while an interstitial plays: the rewarded ad follows it and pays.
+TEST(TarsaADS, AnOfferPressedDuringAnInterstitialIsShownAfterItAndPays) {
+    Fixture f(Options{.cooldown = 5});
+    double ready = initialised(f);
+    f.until(ready + 5.5);
+    f.frames(200);
+    ASSERT_TRUE(f.sdk->view().showing);
+    f.scene().invoke("TarsaADS.ikixad");
+    f.seconds(60);
+    EXPECT_EQ(f.count("2xFinished"), 1);
+    EXPECT_EQ(f.tarsa().denemereklam, ads::AdRequest::Interstitial);
+}
+
 TEST(TarsaADS, ARewardedAdNotWatchedToTheEndPaysNothingAndStopsInterstitials) {
     for (AdScript end : {AdScript::Skipped, AdScript::Undetermined}) {
         Fixture f;

@@ -18,6 +18,7 @@ struct Cloud {
                                                                   [] { return 1e9; },
                                                                   [] { return false; },
                                                                   [](std::function<void()>) {},
+                                                                  {},
                                                                   {}}};
     Cloud() { CloudVariables::declareAll(service); }
 };

@@ -85,6 +85,18 @@ TEST(TimeCal, NoServerLogsTheErrorAndKeepsTheDeviceTime) {
     EXPECT_EQ(clock.UtcNow(), kDeviceStart);
 }
 
+TEST(TimeCal, OfflineNoQueryIsMade) {
+    FakeDaytimeServer server(Reply::Text, kGoodReply);
+    Rig rig(server.port());
+    rig.device.setReachable(false);
+    TimeCal clock(rig.device, rig.settings);
+    runQuery(clock);
+    EXPECT_FALSE(clock.busy());
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(rig.logged("Saat Hatasi"));
+    EXPECT_EQ(clock.UtcNow(), kDeviceStart);
+}
+
 // A device whose UTC clock the player can move.
 class MovableClockDevice : public platform::FakeDevice {
 public:

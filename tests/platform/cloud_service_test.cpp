@@ -8,6 +8,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../frontend/run_binary.h"
 
 namespace {
@@ -33,8 +36,11 @@ struct Install {
     std::vector<std::function<void()>> posted;
     std::unique_ptr<CloudService> cloud;
 
-    Install(const std::string& dataDir, const std::string& cloudFolder)
-        : localPath(dataDir + "/cloud-local.json"), cloudDir(cloudFolder) {
+    std::function<std::string(const platform::CloudDocument&)> vet;
+
+    Install(const std::string& dataDir, const std::string& cloudFolder,
+            std::function<std::string(const platform::CloudDocument&)> vetDoc = {})
+        : localPath(dataDir + "/cloud-local.json"), cloudDir(cloudFolder), vet(std::move(vetDoc)) {
         open();
     }
     void open() {
@@ -51,6 +57,7 @@ struct Install {
             std::lock_guard lock(mutex);
             log.push_back(l);
         };
+        c.vet = vet;
         cloud = std::make_unique<CloudService>(std::move(c));
         cloud->declare("egg", 0.0f);
         cloud->declare("dil", int32_t{0});
@@ -237,6 +244,138 @@ TEST(CloudService, AValueOfTheWrongTypeOrAnUnknownVariableIsNotSet) {
     EXPECT_EQ(a.cloud->variables().count("nobody"), 0u);
     EXPECT_TRUE(a.logged("'egg' is a float, not a int"));
     EXPECT_TRUE(a.logged("'nobody' is not a cloud variable"));
+}
+
+TEST(CloudService, AHostileDocumentIsRefusedWholeInTheFolderAndAsTheDeviceCopy) {
+    const std::string docs[] = {
+        R"({"format":1,"version":1})",
+        R"({"format":null,"version":1})",
+        R"({"format":["eggfarm-cloud"],"version":1})",
+        R"({"format":{"a":1},"version":"1"})",
+        R"({"format":"eggfarm-cloud","version":1,"variables":{"egg":{"type":"float","value":1,"set":"x"}}})",
+    };
+    for (const auto& text : docs) {
+        SCOPED_TRACE(text);
+        TempDir data, folder;
+        std::ofstream(data.path() + "/cloud-local.json") << text;
+        std::ofstream(folder.path() + "/" + CloudService::kDocumentName) << text;
+        Install a(data.path(), folder.path());
+        EXPECT_TRUE(a.logged("the device's copy"));
+        a.cloud->setFloat("egg", 3);
+        a.signIn();
+        a.cloud->load();
+        a.settle();
+        EXPECT_TRUE(a.logged("the cloud save"));
+        EXPECT_EQ(a.cloud->getFloat("egg"), 3);
+    }
+}
+
+TEST(CloudService, AFailingJobEndsAloneAndTheServiceGoesOn) {
+    TempDir data, folder;
+    bool fail = true;
+    Install a(data.path(), folder.path(), [&fail](const platform::CloudDocument&) -> std::string {
+        if (fail) throw std::runtime_error("boom");
+        return "";
+    });
+    a.signIn();
+    a.cloud->setFloat("egg", 4);
+    a.cloud->save();  // writes the document, reading none: vet is not called
+    a.settle();
+    a.cloud->load();  // reads it: vet throws on the worker
+    a.settle();
+    EXPECT_TRUE(a.logged("cloud: a file job failed: boom"));
+    fail = false;
+    a.cloud->setFloat("egg", 5);
+    a.cloud->save();
+    a.settle();
+    TempDir other;
+    Install b(other.path(), folder.path());
+    b.signIn();
+    EXPECT_EQ(b.cloud->getFloat("egg"), 5);
+}
+
+TEST(CloudService, AFifoInTheFolderOrAtTheDeviceCopyNeitherHangsStartNorQuit) {
+    TempDir data, folder;
+    ASSERT_EQ(::mkfifo((data.path() + "/cloud-local.json").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((folder.path() + "/" + CloudService::kDocumentName).c_str(), 0644), 0);
+    auto started = std::chrono::steady_clock::now();
+    Install a(data.path(), folder.path());
+    EXPECT_TRUE(a.logged("is not a regular file"));
+    a.signIn();
+    a.cloud->load();
+    a.cloud->setFloat("egg", 2);
+    a.cloud->save();
+    a.settle();
+    a.cloud->shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(a.cloud->getFloat("egg"), 2);
+}
+
+TEST(CloudService, UnfinishedWritesOfAKilledRunAreRemovedAtStart) {
+    TempDir data, folder;
+    const std::string local = data.path() + "/cloud-local.json";
+    for (const char* tail : {".tmp-12", ".tmp-999999"}) std::ofstream(local + tail) << "{";
+    const std::string mine = local + ".tmp-" + std::to_string(::getpid());
+    const std::string other = data.path() + "/notes.tmp-12";
+    std::ofstream(mine) << "{";
+    std::ofstream(other) << "x";
+    Install a(data.path(), folder.path());
+    EXPECT_FALSE(fs::exists(local + ".tmp-12"));
+    EXPECT_FALSE(fs::exists(local + ".tmp-999999"));
+    EXPECT_TRUE(fs::exists(mine));  // a write of this very process may be under way
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(CloudService, SkewedClocksEndWithTheValueSetLastInRealOrder) {
+    constexpr double kYear = 365.0 * 86400;
+    TempDir dataA, dataB, folder;
+    Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
+    a.utc += kYear;  // a device clock a year ahead, before the network clock answers
+    a.signIn();
+    a.cloud->setFloat("egg", 1);
+    a.cloud->save();
+    a.settle();
+
+    b.signIn();  // later in real order, with a correct clock
+    EXPECT_TRUE(b.logged("far ahead of the clock"));
+    b.cloud->setFloat("egg", 2);
+    b.cloud->save();
+    b.settle();
+
+    a.utc -= kYear;  // the network clock has answered on A
+    a.cloud->load();
+    a.settle();
+    a.cloud->setInt("dil", 1);
+    a.cloud->save();
+    a.settle();
+    b.cloud->load();
+    b.settle();
+    for (Install* d : {&a, &b}) EXPECT_EQ(d->cloud->getFloat("egg"), 2);
+
+    // A clock an hour behind still writes after what it has seen.
+    b.utc -= 3600;
+    b.cloud->setFloat("egg", 3);
+    b.cloud->save();
+    b.settle();
+    a.cloud->load();
+    a.settle();
+    EXPECT_EQ(a.cloud->getFloat("egg"), 3);
+}
+
+TEST(CloudService, AStampAtTheEndOfTimeDoesNotPinAVariable) {
+    TempDir data, folder;
+    std::ofstream(folder.path() + "/" + CloudService::kDocumentName)
+        << R"({"format":"eggfarm-cloud","version":1,"variables":{"egg":{"type":"float","value":99,"set":9007199254740992}}})";
+    Install a(data.path(), folder.path());
+    a.signIn();
+    EXPECT_EQ(a.cloud->getFloat("egg"), 99);  // kept, but as old as a default
+    a.cloud->setFloat("egg", 5);
+    a.cloud->save();
+    a.settle();
+    TempDir other;
+    Install b(other.path(), folder.path());
+    b.signIn();
+    EXPECT_EQ(b.cloud->getFloat("egg"), 5);
 }
 
 }  // namespace

@@ -328,11 +328,6 @@ TEST_F(SqliteStore, AnUnusableSaveIsMovedAsideAndAFreshOneWorks) {
          }},
         {"another program's database",
          [&] { Disk(db()).exec("CREATE TABLE scores (name TEXT, score INTEGER)"); }},
-        {"a save from a newer game",
-         [&] {
-             makeSave(1);
-             Disk(db()).exec("PRAGMA user_version = 7");
-         }},
         {"a save with damaged pages",
          [&] {
              makeSave(300);
@@ -371,6 +366,44 @@ TEST_F(SqliteStore, AnUnusableSaveIsMovedAsideAndAFreshOneWorks) {
         o.store->commit();
         o.store.reset();
         EXPECT_EQ(open()->getInt("lvl"), 4);
+    }
+}
+
+// A save that may well be good, only not openable by this game now, is left exactly as it is.
+TEST_F(SqliteStore, ASaveThatCannotBeOpenedForAReasonOutsideItIsRefusedAndUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"a save from a newer game",
+         [&] {
+             auto s = open();
+             s->setInt("lvl", 3);
+             s->commit();
+             s.reset();
+             Disk(db()).exec("PRAGMA user_version = 7");
+         },
+         "newer version of the game"},
+        {"a save the system will not open", [&] { fs::create_directories(db() / "inside"); },
+         "unable to open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        const bool file = fs::is_regular_file(db());
+        const std::string before = file ? readFile(db()) : "";
+        auto o = SqlitePrefStore::open(dir);
+        EXPECT_FALSE(o.store);
+        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        if (file) {
+            EXPECT_EQ(readFile(db()), before);
+        }
+        EXPECT_TRUE(fs::exists(db()));
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(e.path().filename().string().starts_with("save.db.corrupt-"));
     }
 }
 

@@ -1,0 +1,52 @@
+// The real binary against input from outside that once ended or misled it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_binary.h"
+
+namespace {
+
+using testing_support::runGame;
+using testing_support::TempDir;
+
+const std::string kNoTimeServer = " --time-server 127.0.0.1:9";
+
+TEST(HostileInput, ACloudDocumentWhoseFormatIsNotTextEndsNothing) {
+    TempDir data, cloud;
+    const char* doc = R"({"format":1,"version":1})";
+    std::ofstream(cloud.path() + "/eggfarm-cloud.json") << doc;
+    std::ofstream(data.path() + "/cloud-local.json") << doc;
+    auto r = runGame("--data-dir " + data.path() + " --cloud-dir " + cloud.path() + kNoTimeServer,
+                     "wait 3\nsettle\ncall AutoEgg.CloudSaveActive\nwait 6\nsettle\ndump\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool refused = false;
+    for (const auto& l : r.dumps.at(0)["log"])
+        refused = refused || l.get<std::string>().find("is refused") != std::string::npos;
+    EXPECT_TRUE(refused);
+}
+
+TEST(HostileInput, AnEmptyDataDirIsRefusedRatherThanMeaningTheDefault) {
+    for (const char* flag : {"--data-dir", "--cloud-dir"}) {
+        auto r = runGame(std::string(flag) + " \"\"" + kNoTimeServer, "quit\n");
+        EXPECT_EQ(r.exitCode, 1) << flag;
+        EXPECT_NE(r.err.find(std::string(flag) + " must name a folder"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(HostileInput, AnImpossibleSavedValueIsRepairedAtTheNextStartWithItsKeyNamed) {
+    TempDir data;
+    std::string dir = "--data-dir " + data.path() + kNoTimeServer;
+    ASSERT_EQ(runGame(dir, "set egglvl int -1\nset dil int 7\nquit\n").exitCode, 0);
+    auto r = runGame(dir, "frames 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto& d = r.dumps.at(0);
+    EXPECT_EQ(d["prefs"]["egglvl"], 0);
+    EXPECT_EQ(d["prefs"]["dil"], 0);
+    std::string log = d["log"].dump();
+    EXPECT_NE(log.find("'egglvl' held -1"), std::string::npos) << log;
+    EXPECT_NE(log.find("'dil' held 7"), std::string::npos) << log;
+}
+
+}  // namespace
