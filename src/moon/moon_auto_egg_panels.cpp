@@ -8,7 +8,10 @@
 namespace moon {
 
 namespace k = core::keys;
+
 namespace {
+
+// Each group's notices hide one another; the egg exchange's one hides nothing else.
 
 const std::vector<std::string> kUpgradeNotices = {
     "notEnough",  "eggin",          "cooldown",         "tapperin",

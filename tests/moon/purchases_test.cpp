@@ -177,6 +177,17 @@ TEST(MoonLadders, ACooldownBoughtDuringAWaitAppliesFromTheNextWait) {
     EXPECT_EQ(m.egg, 120.0f);
 }
 
+TEST(MoonRewards, FreeEggsArePaidInMoonEggsAndLeaveTheFarmsEggsAlone) {
+    MoonFixture f;
+    f.prefs.setFloat(k::egg, 40);
+    auto& m = f.enter();
+    m.egg = 1000;
+    m.FreeMoneyOdulEarn();
+    EXPECT_GT(m.egg, 1000.0f);
+    EXPECT_EQ(f.prefs.getFloat(k::pegg), m.egg);
+    EXPECT_EQ(f.prefs.getFloat(k::egg), 40.0f);
+}
+
 // ---- Shop items ----
 
 struct ItemCase {

@@ -235,4 +235,20 @@ TEST(MoonCloudRecovery, AMoonSaveRecoveredOnTheFarmLandsOnAWorkingMoon) {
     EXPECT_EQ(m.egg, before + 30 + 20);  // the chicken payout runs
 }
 
+TEST(MoonCloudRecovery, AWaitingSaveThatCannotBeAppliedIsNotTriedAgain) {
+    MoonFixture f;
+    auto& cloud = f.withCloud();
+    cloud.setFloat("eggm", 5000);
+    f.prefs.setInt(k::moon, 1);
+    f.prefs.setInt(k::MoonCloud, 1);
+    f.prefs.setFloat(k::pegg, 12);
+    f.device.setReachable(false);
+    auto& m = f.enter();
+    EXPECT_EQ(f.prefs.getInt(k::MoonCloud), 0);
+    EXPECT_TRUE(f.active("ErrorInternet"));
+    EXPECT_EQ(m.egg, 12.0f);
+    f.seconds(1);
+    EXPECT_EQ(f.sceneIndex(), core::scenes::kMoon);
+}
+
 }  // namespace

@@ -124,15 +124,31 @@ TEST(MoonRefresh, RepairsTheMultiplierAndNegativeCountsOneAFrame) {
     EXPECT_EQ(m.pureegg, 0.0f);
 }
 
-TEST(MoonRefresh, MoonEggAchievementsAndTheOfflineCloudMenu) {
+TEST(MoonRefresh, MoonEggsUnlockTheMoonAchievementsAndOfflineClosesTheCloudMenu) {
     MoonFixture f;
+    auto& cloud = f.withCloud();
+    f.prefs.setFloat(k::egg, 1e9f);  // the farm's eggs count for the farm only
     auto& m = f.enter();
+    auto unlocked = [&](const char* name) {
+        return cloud.isUnlocked(f.settings.achievementIds.at(name));
+    };
+    m.egg = std::nextafter(100.0f, 0.0f);
+    f.frames(1);
+    EXPECT_FALSE(unlocked("morYuzYumurta"));
+    EXPECT_FALSE(unlocked("yuzYumurta"));
+    m.egg = 100;
+    f.frames(1);
+    EXPECT_TRUE(unlocked("morYuzYumurta"));
+    EXPECT_FALSE(unlocked("morOnBinYumurta"));
+    m.pureegg = 1e9f;  // pure eggs count for nothing
+    f.frames(1);
+    EXPECT_FALSE(unlocked("morBYumurta"));
+
     f.obj("CloudMenu").setActive(true);
     f.device.setReachable(false);
     f.frames(1);
     EXPECT_TRUE(f.active("noWifiButton"));
     EXPECT_FALSE(f.active("CloudMenu"));
-    (void)m;
 }
 
 TEST(MoonStartup, TheTimeAwayPaysBothCurrenciesWithThePureEggCaptionLast) {
