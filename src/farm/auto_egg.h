@@ -16,6 +16,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "persistence/cloud_variables.h"
 #include "persistence/stage_save.h"
 #include "stage/balance.h"
 #include "stage/fields.h"
@@ -172,6 +173,9 @@ public:
     // Covers the screen for 3 s, then switches to the loading scene (the moon launch and the
     // cloud recovery use it).
     void startLoadScene();
+    // What the launch writes to the cloud as the moon's first prices; the moon's balance gives
+    // them, set when the controller is made.
+    std::vector<persistence::StartPrice> moonStartPrices;
 
     // The rewards of the ad controller: the free eggs and the 2x countdown.
     ads::Stage rewardStage() const override { return ads::Stage::Farm; }

@@ -17,12 +17,15 @@ namespace frontend {
 
 namespace {
 
-// ---- The score ------------------------------------------------------------------------------
-// 4/4 in C major, an eighth note the unit of length. Form: A, A with harmony, the bridge B,
-// A with harmony again; each A has its own last bar so the piece closes into its own start.
+// ---- The scores -----------------------------------------------------------------------------
+// Both in 4/4, an eighth note the unit of length.
+// The farm: C major at a brisk 126. Form: A, A with harmony, the bridge B, A with harmony again;
+// each A has its own last bar so the piece closes into its own start.
+// The moon: A minor at a floating 88, with an echoing glassy lead over bell arpeggios and a pad.
+// Form: A, A with harmony, B, A with harmony; every A ends on E, which leads back to its start.
 
-constexpr double kBeatsPerMinute = 126.0;
-constexpr double kEighth = 60.0 / kBeatsPerMinute / 2.0;
+constexpr double kFarmEighth = 60.0 / 126.0 / 2.0;
+constexpr double kMoonEighth = 60.0 / 88.0 / 2.0;
 constexpr int kEighthsPerBar = 8;
 
 struct Bar {
@@ -46,6 +49,17 @@ constexpr Bar kBridge[8] = {
     {"D7", "D5:2 F#5:2 A5:2 C6:2"},          {"G7", "B5:2 A5:1 G5:1 F5:2 D5:2"},
 };
 
+constexpr Bar kMoonVerse[8] = {
+    {"Am", "E5:3 D5:1 C5:2 B4:2"}, {"F", "A4:4 C5:2 F5:2"},       {"C", "E5:3 D5:1 E5:2 G5:2"},
+    {"G", "D5:6 -:2"},             {"Am", "C5:2 E5:2 A5:3 G5:1"}, {"F", "F5:2 E5:2 C5:2 A4:2"},
+    {"Dm", "D5:2 F5:2 E5:2 D5:2"}, {"E", "B4:4 G#4:2 B4:2"},
+};
+constexpr Bar kMoonBridge[8] = {
+    {"F", "A5:3 G5:1 F5:2 E5:2"},  {"C", "G5:3 F5:1 E5:2 C5:2"}, {"Dm", "F5:3 E5:1 D5:2 A4:2"},
+    {"Am", "C5:4 E5:4"},           {"F", "A5:2 C6:2 B5:2 A5:2"}, {"G", "B5:2 D6:2 C6:2 B5:2"},
+    {"Em", "G5:2 E5:2 B4:2 E5:2"}, {"E", "G#5:4 B5:2 E5:2"},
+};
+
 struct Chord {
     std::string_view name;
     int bassRoot;  // MIDI note of the bass on the first beat
@@ -55,10 +69,11 @@ struct Chord {
 constexpr Chord kChords[] = {
     {"C", 48, {0, 4, 7}, 3},      {"F", 41, {0, 4, 7}, 3},  {"G", 43, {0, 4, 7}, 3},
     {"Am", 45, {0, 3, 7}, 3},     {"Em", 40, {0, 3, 7}, 3}, {"D7", 50, {0, 4, 7, 10}, 4},
-    {"G7", 43, {0, 4, 7, 10}, 4},
+    {"G7", 43, {0, 4, 7, 10}, 4}, {"Dm", 38, {0, 3, 7}, 3},  {"E", 40, {0, 4, 7}, 3},
 };
 
-enum class Voice { Lead, Harmony, Bass, Stab, Shaker };
+// The farm's voices, then the moon's: a glassy lead with its echo, bell arpeggios and a pad.
+enum class Voice { Lead, Harmony, Bass, Stab, Shaker, Glass, Echo, Bell, Pad, Drone };
 
 struct Note {
     double start;     // seconds
@@ -101,15 +116,23 @@ int thirdBelow(int midi) {
 
 class Score {
 public:
+    Score(double eighthSeconds, bool moon) : eighth(eighthSeconds), moon_(moon) {}
+
     std::vector<Note> notes;
     int bars = 0;
+    const double eighth;
 
     void bar(const Bar& b, bool harmony) {
-        double barStart = bars * kEighthsPerBar * kEighth;
+        double barStart = bars * kEighthsPerBar * eighth;
         melody(b.melody, barStart, harmony);
-        accompaniment(chordNamed(b.chord), barStart);
+        if (moon_)
+            floatingAccompaniment(chordNamed(b.chord), barStart);
+        else
+            accompaniment(chordNamed(b.chord), barStart);
         ++bars;
     }
+
+    double seconds() const { return bars * kEighthsPerBar * eighth; }
 
 private:
     void melody(std::string_view line, double barStart, bool harmony) {
@@ -121,9 +144,11 @@ private:
             size_t colon = token.find(':');
             int length = colon == std::string_view::npos ? 1 : token[colon + 1] - '0';
             int midi = midiOf(token.substr(0, colon));
-            double start = barStart + at * kEighth, held = length * kEighth * 0.92;
+            double start = barStart + at * eighth, held = length * eighth * 0.92;
             if (midi >= 0) {
-                notes.push_back({start, held, midi, Voice::Lead, 1.0f});
+                notes.push_back({start, held, midi, moon_ ? Voice::Glass : Voice::Lead, 1.0f});
+                // The moon's lead answers itself three eighths later, quietly.
+                if (moon_) notes.push_back({start + 3 * eighth, held, midi, Voice::Echo, 1.0f});
                 int below = harmony ? thirdBelow(midi) : -1;
                 if (below >= 0) notes.push_back({start, held, below - 12, Voice::Harmony, 1.0f});
             }
@@ -133,7 +158,7 @@ private:
 
     // Oom-pah: bass on beats one and three, chord stabs on two and four, a shaker on the eighths.
     void accompaniment(const Chord& c, double barStart) {
-        double beat = 2 * kEighth;
+        double beat = 2 * eighth;
         notes.push_back({barStart, beat * 0.8, c.bassRoot, Voice::Bass, 1.0f});
         notes.push_back({barStart + 2 * beat, beat * 0.8, c.bassRoot - 5, Voice::Bass, 0.9f});
         for (double b : {1.0, 3.0})
@@ -141,16 +166,49 @@ private:
                 int midi = c.bassRoot + c.intervals[i];
                 while (midi < 55) midi += 12;
                 while (midi > 67) midi -= 12;
-                notes.push_back({barStart + b * beat, kEighth * 0.6, midi, Voice::Stab, 1.0f});
+                notes.push_back({barStart + b * beat, eighth * 0.6, midi, Voice::Stab, 1.0f});
             }
         for (int e = 0; e < kEighthsPerBar; ++e)
             notes.push_back(
-                {barStart + e * kEighth, 0.035, 0, Voice::Shaker, e % 2 ? 1.0f : 0.55f});
+                {barStart + e * eighth, 0.035, 0, Voice::Shaker, e % 2 ? 1.0f : 0.55f});
     }
+
+    // Low gravity: a held bass, a pad under the whole bar and bells climbing the chord.
+    void floatingAccompaniment(const Chord& c, double barStart) {
+        double bar = kEighthsPerBar * eighth;
+        notes.push_back({barStart, bar * 0.95, c.bassRoot, Voice::Drone, 1.0f});
+        std::vector<int> tones;
+        for (int i = 0; i < c.count; ++i) {
+            int midi = c.bassRoot + c.intervals[i];
+            while (midi < 57) midi += 12;
+            while (midi > 69) midi -= 12;
+            tones.push_back(midi);
+            notes.push_back({barStart, bar * 0.9, midi - 12, Voice::Pad, 1.0f});
+        }
+        std::sort(tones.begin(), tones.end());
+        tones.push_back(tones.front() + 12);
+        static constexpr int kSteps[kEighthsPerBar] = {0, 1, 2, 3, 2, 1, 2, 3};
+        for (int e = 0; e < kEighthsPerBar; ++e) {
+            int midi = tones[std::min<size_t>(kSteps[e], tones.size() - 1)];
+            notes.push_back({barStart + e * eighth, eighth, midi, Voice::Bell, e ? 0.8f : 1.0f});
+        }
+    }
+
+private:
+    bool moon_;
 };
 
-Score composeTune() {
-    Score s;
+Score composeTune(Tune tune) {
+    if (tune == Tune::Moon) {
+        Score s(kMoonEighth, true);
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 2)
+                for (const Bar& b : kMoonBridge) s.bar(b, true);
+            for (const Bar& b : kMoonVerse) s.bar(b, pass > 0);
+        }
+        return s;
+    }
+    Score s(kFarmEighth, false);
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 2)
             for (const Bar& b : kBridge) s.bar(b, false);
@@ -225,6 +283,16 @@ Instrument instrumentOf(Voice v) {
             return {{0.003, 0.09, 0.0, 0.03}, 0.075, 1800};
         case Voice::Shaker:
             return {{0.001, 0.03, 0.0, 0.001}, 0.030, 9000};
+        case Voice::Glass:
+            return {{0.030, 0.30, 0.60, 0.25}, 0.30, 2400};
+        case Voice::Echo:
+            return {{0.030, 0.30, 0.60, 0.25}, 0.10, 1500};
+        case Voice::Bell:
+            return {{0.002, 0.45, 0.0, 0.20}, 0.12, 3200};
+        case Voice::Pad:
+            return {{0.40, 0.50, 0.70, 0.60}, 0.045, 900};
+        case Voice::Drone:
+            return {{0.05, 0.60, 0.60, 0.40}, 0.22, 700};
     }
     return {{0.01, 0.1, 0.5, 0.05}, 0.1, 2000};
 }
@@ -237,6 +305,11 @@ double oscillator(Voice v, double phase, double dt, double t, uint32_t& noise) {
             return pulse(phase, dt, 0.5);
         case Voice::Harmony:
         case Voice::Bass:
+        case Voice::Glass:
+        case Voice::Echo:
+        case Voice::Bell:
+        case Voice::Pad:
+        case Voice::Drone:
             return triangle(phase);
         case Voice::Shaker: {
             noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;  // xorshift
@@ -263,8 +336,8 @@ void renderNote(const Note& n, int rate, std::vector<float>& out) {
         double e = ins.env.at(t, n.duration);
         if (e <= 0.0 && t > n.duration) break;
         // A light vibrato once the lead note has settled.
-        double wobble =
-            n.voice == Voice::Lead && t > 0.15 ? 1.0 + 0.003 * std::sin(kTau * 5.5 * t) : 1.0;
+        bool sung = n.voice == Voice::Lead || n.voice == Voice::Glass || n.voice == Voice::Echo;
+        double wobble = sung && t > 0.15 ? 1.0 + 0.003 * std::sin(kTau * 5.5 * t) : 1.0;
         double x = oscillator(n.voice, phase, dt * wobble, t, noise);
         if (n.voice == Voice::Shaker) {  // a hiss, not a rumble: keep only the highs
             double high = x - previous;
@@ -283,14 +356,17 @@ constexpr float kPeak = 0.6f;  // about -4.4 dBFS, soft beside the game's other 
 
 }  // namespace
 
-double tuneSeconds() {
-    return composeTune().bars * kEighthsPerBar * kEighth;
+double tuneSeconds(Tune tune) {
+    return composeTune(tune).seconds();
 }
 
-std::vector<float> renderTune(int sampleRate) {
-    Score score = composeTune();
-    size_t length =
-        static_cast<size_t>(std::llround(score.bars * kEighthsPerBar * kEighth * sampleRate));
+Tune tuneOfScene(int sceneIndex) {
+    return sceneIndex == 2 ? Tune::Moon : Tune::Farm;
+}
+
+std::vector<float> renderTune(Tune tune, int sampleRate) {
+    Score score = composeTune(tune);
+    size_t length = static_cast<size_t>(std::llround(score.seconds() * sampleRate));
     std::vector<float> out(length, 0.0f);
     for (const Note& n : score.notes) renderNote(n, sampleRate, out);
     float peak = 0.0f;
@@ -343,15 +419,19 @@ bool musicWanted(const engine::Scene* scene) {
 // ---- The player -----------------------------------------------------------------------------
 
 struct Music::Impl {
-    std::vector<float> tune;
-    std::atomic<bool> ready{false};
+    static constexpr int kTunes = 2;
+    std::vector<float> tunes[kTunes];
+    std::atomic<bool> ready[kTunes] = {false, false};
     std::atomic<bool> want{false};
+    std::atomic<int> wanted{0};  // the tune the scene asks for
+    std::atomic<bool> rendering{false};
     std::thread renderer;
     SDL_AudioDeviceID device = 0;
     bool tried = false;
     bool ownsAudio = false;
 
     // Touched only by the audio callback.
+    int current = 0;
     size_t position = 0;
     float gain = 0.0f;
     float gainStep = 1.0f / (0.08f * kTuneSampleRate);  // an 80 ms fade
@@ -360,20 +440,25 @@ struct Music::Impl {
         static_cast<Impl*>(self)->fill(reinterpret_cast<float*>(stream), len / sizeof(float));
     }
 
+    // A change of tune fades the old one out, then starts the new one from its top.
     void fill(float* out, size_t n) {
-        float target = want.load() ? 1.0f : 0.0f;
-        if (!ready.load(std::memory_order_acquire)) {
-            std::fill(out, out + n, 0.0f);
-            return;
-        }
+        int next = wanted.load();
+        bool on = want.load();
         for (size_t i = 0; i < n; ++i) {
+            if (gain == 0.0f && current != next) current = next, position = 0;
+            float target = on && current == next ? 1.0f : 0.0f;
+            if (!ready[current].load(std::memory_order_acquire)) {
+                std::fill(out + i, out + n, 0.0f);
+                return;
+            }
             if (gain < target) gain = std::min(target, gain + gainStep);
             if (gain > target) gain = std::max(target, gain - gainStep);
-            if (gain == 0.0f && target == 0.0f) {
+            if (gain == 0.0f && target == 0.0f && current == next) {
                 position = 0;  // stopped: the next start plays from the top
                 std::fill(out + i, out + n, 0.0f);
                 return;
             }
+            const std::vector<float>& tune = tunes[current];
             out[i] = tune[position] * gain;
             if (++position == tune.size()) position = 0;
         }
@@ -389,25 +474,34 @@ struct Music::Impl {
             }
             ownsAudio = true;
         }
-        SDL_AudioSpec wanted{};
-        wanted.freq = kTuneSampleRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = 1024;
-        wanted.callback = &Impl::fill;
-        wanted.userdata = this;
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        SDL_AudioSpec spec{};
+        spec.freq = kTuneSampleRate;
+        spec.format = AUDIO_F32SYS;
+        spec.channels = 1;
+        spec.samples = 1024;
+        spec.callback = &Impl::fill;
+        spec.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
         if (device == 0) {
             std::cerr << "eggfarm: no audio device, the music stays silent: " << SDL_GetError()
                       << "\n";
             return;
         }
-        // Rendering takes a moment; the device plays silence until the tune is ready.
-        renderer = std::thread([this] {
-            tune = renderTune(kTuneSampleRate);
-            ready.store(true, std::memory_order_release);
-        });
         SDL_PauseAudioDevice(device, 0);
+    }
+
+    // Rendering takes a moment; the device plays silence until the tune is ready. A tune is
+    // rendered the first time a scene asks for it (the moon's only once the player gets there),
+    // one at a time; a request while another renders is made again on a later frame.
+    void renderWhenFirstWanted(int k) {
+        if (!device || ready[k].load() || rendering.load()) return;
+        if (renderer.joinable()) renderer.join();  // the last render has finished
+        rendering.store(true);
+        renderer = std::thread([this, k] {
+            tunes[k] = renderTune(static_cast<Tune>(k), kTuneSampleRate);
+            ready[k].store(true, std::memory_order_release);
+            rendering.store(false);
+        });
     }
 
     ~Impl() {
@@ -420,9 +514,11 @@ struct Music::Impl {
 Music::Music() : impl_(std::make_unique<Impl>()) {}
 Music::~Music() = default;
 
-void Music::setPlaying(bool on) {
+void Music::setPlaying(bool on, Tune tune) {
+    impl_->wanted.store(static_cast<int>(tune));
     impl_->want.store(on);
     if (on && !impl_->tried) impl_->open();
+    if (on) impl_->renderWhenFirstWanted(static_cast<int>(tune));
 }
 
 bool Music::playing() const {

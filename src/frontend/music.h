@@ -1,6 +1,7 @@
 #pragma once
-// The farm tune: a short cheerful piece synthesised here (lead, harmony, bass, chord stabs and a
-// soft shaker), rendered once into a looping buffer and played through SDL audio.
+// The game's two tunes, synthesised here and rendered once into looping buffers played through SDL
+// audio: the farm's cheerful piece (lead, harmony, bass, chord stabs and a soft shaker) and the
+// moon's floating one (an echoing lead over bell arpeggios, a pad and a held bass).
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@ namespace frontend {
 
 constexpr int kTuneSampleRate = 44100;
 
-// One loop of the tune, mono, samples in -1..1; the last sample runs seamlessly into the first.
-std::vector<float> renderTune(int sampleRate = kTuneSampleRate);
+enum class Tune { Farm, Moon };
+
+// One loop of a tune, mono, samples in -1..1; the last sample runs seamlessly into the first.
+std::vector<float> renderTune(Tune tune, int sampleRate = kTuneSampleRate);
 // The length of one loop in seconds.
-double tuneSeconds();
+double tuneSeconds(Tune tune);
+// The moon scene plays its own tune; every other scene the farm's.
+Tune tuneOfScene(int sceneIndex);
 // Writes mono 16-bit PCM; false with `error` set when the file cannot be written.
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
               std::string& error);
@@ -25,8 +30,8 @@ bool writeWav(const std::string& path, const std::vector<float>& samples, int sa
 bool musicWanted(const engine::Scene* scene);
 
 // The music player of the window. Call setPlaying every frame; the audio device is opened on the
-// first request to play, and the tune fades in and out rather than clicking. Without an audio
-// device it stays silent and says so once.
+// first request to play, and the tune fades in and out rather than clicking, also when the scene
+// asks for the other tune. Without an audio device it stays silent and says so once.
 class Music {
 public:
     Music();
@@ -34,7 +39,7 @@ public:
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
-    void setPlaying(bool on);
+    void setPlaying(bool on, Tune tune = Tune::Farm);
     bool playing() const;
 
 private:

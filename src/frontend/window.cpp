@@ -229,7 +229,8 @@ int GameWindow::run() {
         if (stats_) stats_->frame(scene, seconds(Clock::now() - now), drawSeconds_, presented_);
         last_ = now;
         device.setBackKeyReleased(false);
-        music_.setPlaying(musicWanted(app_.engine().scene()));
+        const engine::Scene* shown = app_.engine().scene();
+        music_.setPlaying(musicWanted(shown), tuneOfScene(shown ? shown->index() : 0));
         if (device.quitRequested()) break;
         pace();
     }

@@ -11,7 +11,7 @@ namespace game {
 
 struct Balances {
     stage::Balance farm;
-    std::optional<stage::Balance> moon;
+    stage::Balance moon;
 };
 
 struct BalancesLoad {
@@ -19,7 +19,7 @@ struct BalancesLoad {
     std::vector<std::string> errors;
 };
 
-// Reads farm.json from the folder.
+// Reads farm.json and moon.json from the folder.
 BalancesLoad loadBalances(const std::string& dir);
 
 }  // namespace game

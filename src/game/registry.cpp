@@ -9,6 +9,8 @@
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
+#include "i18n/moon_dil.h"
+#include "moon/moon_auto_egg.h"
 #include "persistence/cloud_variables.h"
 #include "presentation/animators.h"
 #include "presentation/camera_size.h"
@@ -53,9 +55,22 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
         if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
         if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
         if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
-        if (type == "AutoEgg") return std::make_unique<farm::AutoEgg>(services, balances.farm);
+        if (type == "AutoEgg") {
+            auto farm = std::make_unique<farm::AutoEgg>(services, balances.farm);
+            farm->moonStartPrices =
+                persistence::CloudVariables::startPricesOf(balances.moon, core::Stage::Moon);
+            return farm;
+        }
         if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
+        if (type == "MoonAutoEgg")
+            return std::make_unique<moon::MoonAutoEgg>(services, balances.moon);
+        if (type == "moonDil")
+            return std::make_unique<i18n::moonDil>(services, [&services] {
+                return persistence::CloudVariables::lastSaveTime(services.cloud);
+            });
+        // The moon's falling eggs behave as the farm's.
+        if (type == "MoonEggSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         // Further component types are added above this line, one line each.
         return nullptr;
     };

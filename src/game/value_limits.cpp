@@ -12,9 +12,7 @@ struct StageBalance {
 };
 
 std::vector<StageBalance> stagesOf(const Balances& b) {
-    std::vector<StageBalance> out{{core::Stage::Farm, &b.farm}};
-    if (b.moon) out.push_back({core::Stage::Moon, &*b.moon});
-    return out;
+    return {{core::Stage::Farm, &b.farm}, {core::Stage::Moon, &b.moon}};
 }
 
 std::string_view keyOf(core::Stage stage, const std::string& field) {

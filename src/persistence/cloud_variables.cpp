@@ -95,6 +95,18 @@ void CloudVariables::resetMoonStartValues(platform::CloudService& cloud,
     for (const StartPrice& p : startPrices) cloud.setString(p.variable, p.price);
 }
 
+std::vector<StartPrice> CloudVariables::startPricesOf(const stage::Balance& balance,
+                                                     core::Stage stage) {
+    std::vector<StartPrice> out;
+    for (const stage::Item* item : balance.items()) {
+        if (item->price.empty()) continue;
+        const core::SavedField* saved = core::savedField(stage, item->price);
+        if (saved && !saved->cloud.empty())
+            out.push_back({std::string(saved->cloud), item->defaultPrice});
+    }
+    return out;
+}
+
 std::string CloudVariables::localDateTimeText(double utcSeconds) {
     std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm local{};

@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/keys.h"
 #include "core/stage_id.h"
 #include "platform/cloud_service.h"
+#include "stage/balance.h"
 
 namespace persistence {
 
@@ -58,6 +60,9 @@ public:
     // rate and level 0 and the first prices, which the moon's balance gives.
     static void resetMoonStartValues(platform::CloudService& cloud,
                                      std::span<const StartPrice> startPrices);
+    // A stage's start prices as its balance gives them: each priced item's default price under
+    // the cloud variable of its price field.
+    static std::vector<StartPrice> startPricesOf(const stage::Balance& balance, core::Stage stage);
     // timeWorld's text: the device's local date and time, "2025-03-01 12:00:00".
     static std::string localDateTimeText(double utcSeconds);
     // Stamps timeWorld with the device's local time now.

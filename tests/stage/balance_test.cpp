@@ -77,7 +77,11 @@ TEST(Balance, EveryProblemIsNamedByFileTableRowAndField) {
 
 struct BalanceDir {
     testing_support::TempDir dir;
-    explicit BalanceDir(const json& farm) { std::ofstream(dir.path() + "/farm.json") << farm.dump(); }
+    explicit BalanceDir(const json& farm) {
+        std::ofstream(dir.path() + "/farm.json") << farm.dump();
+        fs::copy_file(std::string(EGGFARM_SOURCE_ASSETS) + "/balance/moon.json",
+                      dir.path() + "/moon.json");
+    }
 };
 
 TEST(Balance, TheGameRefusesToStartOnABrokenFileAndSaysWhere) {

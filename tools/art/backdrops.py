@@ -132,28 +132,82 @@ def farm(a: Art) -> None:
         a.add(_tuft(a, x, y, rnd.uniform(0.8, 1.2)))
 
 
+# The moon's layout in world units, shared with the scene: the base's props stand on these
+# lines and the ship on its pad.
+MOON_HORIZON = px_y(0.55)
+MOON_BACK = px_y(-0.42)  # the habitat, the antenna and the servers
+MOON_FRONT = px_y(-1.77)  # the reactor, its fuel, the uranium and the lights
+PAD_X = (px_x(1.3), px_x(2.76))
+PAD_TOP = px_y(-0.55)  # the ship stands on it
+
+
+def _habitat(a: Art) -> None:
+    """The base as it is on arrival: one dome with a door and a porthole."""
+    cx, ground, rx, ry = px_x(-0.85), MOON_BACK, 72, 62
+    a.add(a.shadow(cx, ground, rx + 10, 8, opacity=0.3))
+    dome = f"M{cx - rx},{ground} A{rx},{ry} 0 0 1 {cx + rx},{ground} Z"
+    a.add(a.path(dome, WHITE, line=0))
+    a.add(a.path(f"M{cx + 20},{ground - ry + 4} A{rx},{ry} 0 0 1 {cx + rx},{ground} L{cx + 30},{ground} Z",
+                 "#dde2ea", line=0))
+    for k in (0.45, 0.8):
+        a.add(a.path(f"M{cx - rx * k},{ground - ry * (1 - k * k) ** 0.5} L{cx - rx * k},{ground}", line=0.5,
+                     color=STEEL_DARK))
+    a.add(a.path(f"M{cx - rx},{ground - 18} C{cx - 30},{ground - 26} {cx + 30},{ground - 26} {cx + rx},{ground - 18}",
+                 line=0.5, color=STEEL_DARK))
+    a.add(a.path(dome))
+    a.add(a.path(f"M{cx + 6},{ground} L{cx + 6},{ground - 30} C{cx + 6},{ground - 44} {cx + 34},{ground - 44}"
+                 f" {cx + 34},{ground - 30} L{cx + 34},{ground} Z", STEEL))
+    a.add(a.circle(cx - 26, ground - 34, 11, CYAN))
+    a.add(a.path(f"M{cx - 32},{ground - 38} C{cx - 29},{ground - 42} {cx - 24},{ground - 42} {cx - 21},{ground - 40}",
+                 line=0.5, color=WHITE))
+    a.add(a.rect(cx - rx - 6, ground - 4, 2 * rx + 12, 8, STEEL_DARK, rx=3))
+
+
+def _pad(a: Art) -> None:
+    """The launch pad that waits for the ship."""
+    x0, x1 = PAD_X
+    a.add(a.shadow((x0 + x1) / 2, PAD_TOP + 24, (x1 - x0) / 2 + 6, 8, opacity=0.3))
+    for x in (x0 + 14, x1 - 22):
+        a.add(a.rect(x, PAD_TOP + 8, 8, 16, STEEL_DARK))
+    a.add(a.rect(x0, PAD_TOP, x1 - x0, 12, STEEL, rx=3))
+    for x in range(int(x0) + 8, int(x1) - 8, 18):
+        a.add(a.poly([(x, PAD_TOP + 1), (x + 9, PAD_TOP + 1), (x + 4, PAD_TOP + 11), (x - 5, PAD_TOP + 11)], GOLD,
+                     line=0))
+    a.add(a.rect(x0, PAD_TOP, x1 - x0, 12, rx=3))
+    for x in (x0 + 6, x1 - 6):
+        a.add(a.circle(x, PAD_TOP - 4, 4, RED, line=0.6))
+
+
 def moon(a: Art) -> None:
     rnd = random.Random(11)
-    a.add(a.rect(0, 0, W, H, a.linear(0, 0, 0, 700, [(0, SPACE), (1, VIOLET)]), line=0))
-    for _ in range(70):
-        x, y, r = rnd.uniform(0, W), rnd.uniform(0, 620), rnd.uniform(1.0, 2.6)
+    a.add(a.rect(0, 0, W, MOON_HORIZON + 20, a.linear(0, 0, 0, MOON_HORIZON, [(0, SPACE), (1, VIOLET)]), line=0))
+    for _ in range(80):
+        x, y, r = rnd.uniform(0, W), rnd.uniform(0, MOON_HORIZON - 30), rnd.uniform(1.0, 2.6)
         a.add(a.circle(x, y, r, WHITE, line=0, opacity=rnd.uniform(0.5, 1.0)))
-    for x, y in ((80, 250), (470, 330), (300, 150)):
+    for x, y in ((70, 300), (480, 360), (300, 130), (250, 250)):
         a.add(a.path(sparkle_d(x, y, 10), WHITE, line=0))
     # The Earth, far away.
-    a.add(a.circle(420, 210, 46, BLUE))
-    a.add(a.path("M392,186 C404,176 420,184 418,196 C414,210 398,208 392,220 C384,210 384,194 392,186 Z", GREEN, line=0.6))
-    a.add(a.path("M430,230 C442,222 456,228 458,238 C450,250 436,252 428,244 Z", GREEN, line=0.6))
-    a.add(a.circle(420, 210, 46))
-    # The moon's ground: a far ridge and the near plain with craters.
-    a.add(a.path("M-10,640 C80,600 160,610 240,630 C330,590 440,600 550,625 L550,700 L-10,700 Z", MOON_DARK))
-    a.add(a.path("M-10,680 C120,650 400,650 550,680 L550,970 L-10,970 Z", a.linear(0, 650, 0, H, [(0, MOON), (1, MOON_DARK)])))
-    for x, y, rx in ((90, 760, 46), (380, 730, 34), (250, 880, 62), (470, 880, 28), (60, 910, 22)):
+    a.add(a.circle(440, 220, 56, WHITE, line=0, opacity=0.12))
+    a.add(a.circle(440, 220, 44, BLUE))
+    a.add(a.path("M412,196 C424,186 440,194 438,206 C434,220 418,218 412,230 C404,220 404,204 412,196 Z", GREEN,
+                 line=0.6))
+    a.add(a.path("M450,240 C462,232 476,238 478,248 C470,258 456,260 448,254 Z", GREEN, line=0.6))
+    a.add(a.path("M404,232 A44,44 0 0 0 476,240 A40,40 0 0 1 404,232 Z", "#2c6ea8", line=0, opacity=0.5))
+    a.add(a.circle(440, 220, 44))
+    # The moon's ground: a far ridge and the near plain, with craters kept clear of the base.
+    h = MOON_HORIZON
+    a.add(a.path(f"M-10,{h} C60,{h - 40} 140,{h - 34} 210,{h - 8} C290,{h - 50} 420,{h - 44} 550,{h - 12}"
+                 f" L550,{h + 60} L-10,{h + 60} Z", MOON_DARK))
+    a.add(a.path(f"M-10,{h + 20} C140,{h} 400,{h} 550,{h + 24} L550,970 L-10,970 Z",
+                 a.linear(0, h, 0, H, [(0, "#b4b4c8"), (0.35, MOON), (1, "#d8d8e2")])))
+    for x, y, rx in ((80, 790, 46), (450, 770, 34), (250, 905, 62), (480, 900, 26), (40, 880, 20), (380, 690, 22)):
         a.add(a.ellipse(x, y, rx, rx * 0.32, MOON_DARK, line=0.8))
         a.add(a.ellipse(x + rx * 0.1, y + rx * 0.06, rx * 0.78, rx * 0.22, "#b6b6c8", line=0))
-    for _ in range(20):
-        x, y = rnd.uniform(10, 530), rnd.uniform(700, 950)
+    for _ in range(24):
+        x, y = rnd.uniform(10, 530), rnd.uniform(h + 40, 950)
         a.add(a.circle(x, y, rnd.uniform(2, 4), MOON_DARK, line=0))
+    _habitat(a)
+    _pad(a)
 
 
 def rocket(a: Art) -> None:

@@ -3,6 +3,7 @@
 import backdrops
 import characters
 import icons
+import moonbase
 import props
 import things
 
@@ -15,11 +16,17 @@ CATALOG = {
     "rocket": (backdrops.rocket, (120, 200), (120, 200)),
     "egg": (things.egg, (100, 125), (36, 45)),
     "egg_golden": (things.golden_egg, (100, 125), (36, 45)),
+    "moon_chicken": (moonbase.moon_chicken, (128, 128), (134, 134)),
+    "egg_moon": (moonbase.moon_egg, (100, 125), (36, 45)),
+    "egg_pure": (moonbase.pure_egg, (100, 125), (36, 45)),
 }
 
 for _name, _draw in icons.ICONS.items():
     CATALOG[f"icon_{_name}"] = (_draw, (icons.BOX, icons.BOX), (48, 48))
 
-for _name, (_draw, (_w, _h)) in props.PROPS.items():
+for _name, _draw in moonbase.ICONS.items():
+    CATALOG[f"icon_{_name}"] = (_draw, (icons.BOX, icons.BOX), (48, 48))
+
+for _name, (_draw, (_w, _h)) in {**props.PROPS, **moonbase.PROPS}.items():
     _box = (_w * props.U, _h * props.U)
     CATALOG[_name] = (_draw, _box, _box)
