@@ -125,12 +125,7 @@ private:
             run_.ending = "no autoplay rules for scene " + std::to_string(scene);
             return;
         }
-        const stage::Balance* balance = rules->balance(app_.balances());
-        if (!balance) {
-            run_.ending = "no balance for the " + rules->name;
-            return;
-        }
-        playStage(*rules, *balance);
+        playStage(*rules, rules->balance(app_.balances()));
     }
 
     // The pressable buttons on screen that call one of the handlers, pressed once each.
@@ -267,14 +262,13 @@ private:
 
     std::string itemMilestone(const StageRules& rules, const stage::Item& item) const {
         bool ladder = false;
-        for (const stage::Item& l : rules.balance(app_.balances())->ladders)
+        for (const stage::Item& l : rules.balance(app_.balances()).ladders)
             if (l.handler == item.handler) ladder = true;
         return rules.itemName(item.handler) + (ladder ? " ladder top" : " bought");
     }
 
     void expectStage(const StageRules& rules) {
-        const stage::Balance* balance = rules.balance(app_.balances());
-        if (!balance) return;
+        const stage::Balance& balance = rules.balance(app_.balances());
         std::string p = roundPrefix();
         // Rebirth milestones stay last: insert the stage's before them.
         std::vector<Milestone> tail;
@@ -284,7 +278,7 @@ private:
             run_.milestones.pop_back();
         }
         if (!rules.firstPurchase.first.empty()) expect(p + rules.firstPurchase.second);
-        for (const stage::Item* item : balance->items())
+        for (const stage::Item* item : balance.items())
             if (item->handler != rules.exit.handler) expect(p + itemMilestone(rules, *item));
         if (!rules.exit.milestone.empty()) expect(p + rules.exit.milestone);
         for (Milestone& m : tail) run_.milestones.push_back(m);

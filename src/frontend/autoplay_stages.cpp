@@ -63,7 +63,7 @@ StageRules farmRules() {
                    {"buyEggThree", "egg pack 3"},
                    {"reachthemoon", "launch"}};
     r.firstPurchase = {"tavukupgrade", "first chicken"};
-    r.balance = [](const game::Balances& b) -> const stage::Balance* { return &b.farm; };
+    r.balance = [](const game::Balances& b) -> const stage::Balance& { return b.farm; };
     return r;
 }
 
@@ -98,9 +98,7 @@ StageRules moonRules() {
                    {"buyEggTwo", "moon egg pack 2"},
                    {"buyEggThree", "moon egg pack 3"}};
     r.firstPurchase = {"chickupgrade", "first moon chicken"};
-    r.balance = [](const game::Balances& b) -> const stage::Balance* {
-        return b.moon ? &*b.moon : nullptr;
-    };
+    r.balance = [](const game::Balances& b) -> const stage::Balance& { return b.moon; };
     return r;
 }
 

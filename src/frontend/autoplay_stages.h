@@ -55,7 +55,7 @@ struct StageRules {
     Exit exit;
     std::vector<std::pair<std::string, std::string>> itemNames;  // handler, a reader's name
     std::pair<std::string, std::string> firstPurchase;  // the handler whose first level is named
-    const stage::Balance* (*balance)(const game::Balances&);
+    const stage::Balance& (*balance)(const game::Balances&);
 
     const Currency* currency(const std::string& field) const;
     std::string itemName(const std::string& handler) const;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,21 +21,24 @@ namespace {
 using namespace frontend::autoplay;
 using testing_support::TempDir;
 
-// The shipped farm balance with every cost divided by 1000, so that a ladder tops within a minute
-// of game time.
+// The shipped balances with every cost divided by 1000, so that a ladder tops within a minute of
+// game time and a whole game takes minutes.
 std::string cheapBalance(const std::string& dir) {
-    std::ifstream in(std::string(EGGFARM_SOURCE_ASSETS) + "/balance/farm.json");
-    auto b = nlohmann::json::parse(in);
-    for (const char* table : {"ladders", "shop"})
-        for (auto& item : b[table])
-            for (auto& row : item["rows"]) {
-                auto& cost = row["cost"];
-                if (cost.is_array())
-                    for (auto& c : cost) c = c.get<double>() / 1000;
-                else
-                    cost = cost.get<double>() / 1000;
-            }
-    std::ofstream(dir + "/farm.json") << b.dump();
+    for (const char* stage : {"farm", "moon"}) {
+        std::ifstream in(std::string(EGGFARM_SOURCE_ASSETS) + "/balance/" + stage + ".json");
+        if (!in) continue;
+        auto b = nlohmann::json::parse(in);
+        for (const char* table : {"ladders", "shop"})
+            for (auto& item : b[table])
+                for (auto& row : item["rows"]) {
+                    auto& cost = row["cost"];
+                    if (cost.is_array())
+                        for (auto& c : cost) c = c.get<double>() / 1000;
+                    else
+                        cost = cost.get<double>() / 1000;
+                }
+        std::ofstream(dir + "/" + stage + ".json") << b.dump();
+    }
     return dir;
 }
 
@@ -113,6 +117,36 @@ TEST(Autoplay, PlaysTheFarmToALadderTopAndItsTimelineAgreesWithTheStore) {
     ASSERT_NE(png, nullptr) << IMG_GetError();
     EXPECT_GT(png->w, 1000);
     SDL_FreeSurface(png);
+}
+
+TEST(Autoplay, ACheapWholeGameLaunchesBuysTheShipAndRebirthsOntoTheFarm) {
+    TempDir data, balance;
+    frontend::App app(headlessOptions(data.path(), cheapBalance(balance.path())));
+    ASSERT_TRUE(app.boot()) << app.error();
+    Config config;
+    config.rebirths = 1;
+    frontend::autoplay::Run run = play(app, config);
+    ASSERT_TRUE(run.complete) << run.ending;
+    EXPECT_EQ(app.engine().sceneIndex(), core::scenes::kFarm);
+    EXPECT_EQ(app.store().getInt(core::keys::reb.str()), 2);
+    EXPECT_EQ(app.store().getInt(core::keys::moon.str()), 0);
+    // Reached milestones come in time order; the exits and the rebirth are among them (an item
+    // still unbought when its stage could be left is not: the run leaves as soon as it can).
+    double last = 0;
+    std::vector<std::string> reached;
+    for (const Milestone& m : run.milestones) {
+        if (m.time < 0) continue;
+        EXPECT_GE(m.time, last) << m.name;
+        last = m.time;
+        reached.push_back(m.name);
+    }
+    for (const char* must :
+         {"first chicken", "launch to the moon", "first moon chicken", "space ship", "rebirth 1"})
+        EXPECT_NE(std::find(reached.begin(), reached.end(), must), reached.end()) << must;
+    // Both stages' currencies are in the timeline: the moon's before the rebirth wiped them.
+    double moonEggs = 0;
+    for (const Row& r : run.rows) moonEggs = std::max(moonEggs, r.earned[2]);
+    EXPECT_GT(moonEggs, 1e8);
 }
 
 // The strategies on the shipped balance, from store states a player meets.
