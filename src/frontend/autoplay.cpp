@@ -185,10 +185,9 @@ private:
             it = blocked(it->handler) ? market.offers.erase(it) : it + 1;
         const Offer* pick = choose(market, cfg_.strategy, balance, rules, app_.store());
         next_ = nextMilestone(market, rules, balance);
-        if (pick) {
-            buy(rules, balance, *pick, scene);
+        if (pick && buy(rules, balance, *pick, scene)) {
             lastProgress_ = now();
-        } else if (stalled(market)) {
+        } else if (!pick && stalled(market)) {
             run_.ending = "stuck on the " + rules.name + ": nothing bought for " +
                           std::to_string(static_cast<long>((now() - lastProgress_) / 60)) +
                           " game minutes";
@@ -208,27 +207,29 @@ private:
         return it != blockedUntil_.end() && now() < it->second;
     }
 
-    void buy(const StageRules& rules, const stage::Balance& balance, const Offer& offer,
+    // Presses the offer's handler; true when the game took the money: an item's level rose, or
+    // a pack or an exit without a level lowered the first currency it costs.
+    bool buy(const StageRules& rules, const stage::Balance& balance, const Offer& offer,
              engine::Scene& scene) {
         const stage::Item* item = balance.item(offer.handler);
         const stage::Pack* pack = balance.pack(offer.handler);
+        std::string paidIn = offer.cost.empty() ? "" : offer.cost.front().first;
         int32_t before = item ? storeLevel(app_.store(), rules.stage, item->level) : 0;
-        double paidBefore = pack ? storeValue(app_.store(), rules.stage, pack->pays) : 0;
+        double heldBefore = storeValue(app_.store(), rules.stage, paidIn);
         if (!scene.invoke(rules.component + "." + offer.handler)) {
             blockedUntil_[offer.handler] = kNever;
-            return;
+            return false;
         }
         int32_t after = item ? storeLevel(app_.store(), rules.stage, item->level) : 0;
-        bool bought = item ? after == before + 1
-                           : pack && storeValue(app_.store(), rules.stage, pack->pays) < paidBefore;
+        bool bought =
+            item ? after == before + 1 : storeValue(app_.store(), rules.stage, paidIn) < heldBefore;
+        if (!bought) {
+            blockedUntil_[offer.handler] = now() + kRetryBlocked;
+            return false;
+        }
         if (offer.exit) {
             exitPressedAt_ = now();
             exitRound_ = roundPrefix();
-            bought = true;
-        }
-        if (!bought) {
-            blockedUntil_[offer.handler] = now() + kRetryBlocked;
-            return;
         }
         for (const auto& [field, amount] : offer.cost) addSpent(rules, field, amount);
         if (pack) addSpent(rules, pack->gets, -pack->amount);
@@ -238,6 +239,7 @@ private:
         row.cost = offer.cost;
         push(std::move(row));
         noteMilestones(rules, balance);
+        return true;
     }
 
     void addSpent(const StageRules& rules, const std::string& field, double amount) {
