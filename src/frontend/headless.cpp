@@ -19,7 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-
 struct ScriptError {
     std::string message;
 };
@@ -122,104 +121,159 @@ std::string dumpState(App& app) {
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// One script line as a command sees it.
+struct Line {
+    App& app;
+    const std::string& text;  // the whole line: set's string value may hold spaces
+    const std::vector<std::string>& args;
+    std::ostream& out;
+    engine::Scene* scene() const { return app.engine().scene(); }
+};
+
+void call(Line& l) {
+    int arg = l.args.size() == 2 ? static_cast<int>(parseInt(l.args[1], "the argument")) : 0;
+    if (!l.scene() || !l.scene()->invoke(l.args[0], arg))
+        throw ScriptError{"no handler '" + l.args[0] + "' in the current scene"};
+}
+
+void click(Line& l) {
+    if (!l.scene() || !l.scene()->find(l.args[0]))
+        throw ScriptError{"no object '" + l.args[0] + "' in the current scene"};
+    l.scene()->click(l.args[0]);
+}
+
+void frames(Line& l) {
+    long n = parseInt(l.args[0], "the frame count");
+    if (n < 0) throw ScriptError{"the frame count must not be negative"};
+    runFrames(l.app, n);
+}
+
+void wait(Line& l) {
+    double s = parseNumber(l.args[0], "the seconds");
+    if (s < 0) throw ScriptError{"the seconds must not be negative"};
+    runFrames(l.app, static_cast<long>(std::ceil(s / frameDelta(l.app) - 1e-6)));
+}
+
+void net(Line& l) {
+    if (l.args[0] != "on" && l.args[0] != "off") throw ScriptError{"net takes on or off"};
+    l.app.device().setReachable(l.args[0] == "on");
+}
+
+void set(Line& l) {
+    std::istringstream rest(l.text);
+    std::string cmd, key, type, value;
+    rest >> cmd >> key >> type;
+    std::getline(rest >> std::ws, value);
+    platform::PrefStore& store = l.app.store();
+    if (type == "int") {
+        long v = parseInt(value, "the value");
+        if (v < INT32_MIN || v > INT32_MAX)
+            throw ScriptError{"the value does not fit a 32-bit int"};
+        store.setInt(key, static_cast<int32_t>(v));
+    } else if (type == "float") {
+        store.setFloat(key, static_cast<float>(parseNumber(value, "the value")));
+    } else if (type == "string") {
+        store.setString(key, value);
+    } else {
+        throw ScriptError{"set type must be int, float or string, got '" + type + "'"};
+    }
+    store.commit();
+}
+
+void ad(Line& l) {
+    auto outcome = platform::parseAdScript(l.args[0]);
+    if (!outcome)
+        throw ScriptError{
+            "ad takes completed, skipped, undetermined, load-fail, show-fail or init-fail, got '" +
+            l.args[0] + "'"};
+    if (!l.app.services().ads) throw ScriptError{"the game has no ad network"};
+    l.app.services().ads->script(*outcome);
+}
+
+void screenshot(Line& l) {
+    std::string error;
+    if (!renderToPng(l.app.engine(), l.app.options().assetsDir, l.args[0], error,
+                     l.app.services().ads))
+        throw ScriptError{"screenshot failed: " + error};
+}
+
+constexpr size_t kRestOfLine = SIZE_MAX;
+
+struct Command {
+    const char* name;
+    const char* usage;  // its arguments, as --help and an argument error show them
+    const char* effect;
+    size_t minArgs, maxArgs;
+    void (*run)(Line&);
+    bool endsScript = false;
+};
+
+// Every command of a script. --help prints this table and the README repeats it.
+const Command kCommands[] = {
+    {"call", "COMPONENT.HANDLER [ARG]",
+     "invoke a public handler as its button would (call AutoEgg.tavukupgrade)", 1, 2, call},
+    {"click", "OBJECT",
+     "tap a button by name; nothing happens when it or a parent is hidden or it is not pressable",
+     1, 1, click},
+    {"frames", "N", "run N frames", 1, 1, frames},
+    {"wait", "SECONDS", "run frames until that much real time has passed", 1, 1, wait},
+    {"net", "on|off", "the device's reachability (default on)", 1, 1, net},
+    {"pause", "", "the app's pause notice", 0, 0, [](Line& l) { l.app.pause(true); }},
+    {"resume", "", "the app's resume notice", 0, 0, [](Line& l) { l.app.pause(false); }},
+    {"quit", "", "the app's quit notice: commits the save and ends the script", 0,
+     0, [](Line& l) { l.app.quit(); }, true},
+    {"set", "KEY int|float|string VALUE", "write a saved key directly", 2, kRestOfLine, set},
+    {"ad", "completed|skipped|undetermined|load-fail|show-fail|init-fail",
+     "how the ad network answers the game's next ad request", 1, 1, ad},
+    {"settle", "",
+     "wait (at most 10 s of wall time) for background work to hand its results to the game", 0, 0,
+     [](Line& l) { settle(l.app); }},
+    {"dump", "",
+     "one JSON line: frame, time, game time, scene, every saved key, every object, the log since "
+     "the last dump",
+     0, 0, [](Line& l) { l.out << dumpState(l.app) << std::endl; }},
+    {"screenshot", "FILE", "render the current frame to PNG", 1, 1, screenshot},
+};
+
+const Command& findCommand(const std::string& name) {
+    for (const auto& c : kCommands)
+        if (name == c.name) return c;
+    throw ScriptError{"unknown command '" + name + "'"};
+}
+
+void checkArgs(const Command& c, size_t n) {
+    if (n >= c.minArgs && n <= c.maxArgs) return;
+    throw ScriptError{std::string(c.name) + " takes " + (*c.usage ? c.usage : "no argument")};
+}
+
+}  // namespace
+
+std::string scriptHelp() {
+    std::string text = "Script commands for --headless, one a line (# starts a comment):\n";
+    for (const auto& c : kCommands) {
+        std::string head = std::string(c.name) + (*c.usage ? " " : "") + c.usage;
+        text += "  " + head + "\n      " + c.effect + "\n";
+    }
+    return text;
+}
+
 int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream& err) {
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(script, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string cmd;
-        if (!(words >> cmd)) continue;
+    std::string text;
+    for (int lineNo = 1; std::getline(script, text); ++lineNo) {
+        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream words(text);
+        std::string name;
+        if (!(words >> name)) continue;
         std::vector<std::string> args;
         for (std::string w; words >> w;) args.push_back(w);
-        auto need = [&](size_t n) {
-            if (args.size() != n)
-                throw ScriptError{cmd + " takes " + std::to_string(n) + " argument(s)"};
-        };
         try {
-            engine::Scene* scene = app.engine().scene();
-            if (cmd == "call") {
-                if (args.empty() || args.size() > 2)
-                    throw ScriptError{"call takes COMPONENT.HANDLER [ARG]"};
-                int arg =
-                    args.size() == 2 ? static_cast<int>(parseInt(args[1], "the argument")) : 0;
-                if (!scene || !scene->invoke(args[0], arg))
-                    throw ScriptError{"no handler '" + args[0] + "' in the current scene"};
-            } else if (cmd == "click") {
-                need(1);
-                if (!scene || !scene->find(args[0]))
-                    throw ScriptError{"no object '" + args[0] + "' in the current scene"};
-                scene->click(args[0]);
-            } else if (cmd == "frames") {
-                need(1);
-                long n = parseInt(args[0], "the frame count");
-                if (n < 0) throw ScriptError{"the frame count must not be negative"};
-                runFrames(app, n);
-            } else if (cmd == "wait") {
-                need(1);
-                double s = parseNumber(args[0], "the seconds");
-                if (s < 0) throw ScriptError{"the seconds must not be negative"};
-                runFrames(app, static_cast<long>(std::ceil(s / frameDelta(app) - 1e-6)));
-            } else if (cmd == "net") {
-                need(1);
-                if (args[0] != "on" && args[0] != "off") throw ScriptError{"net takes on or off"};
-                app.device().setReachable(args[0] == "on");
-            } else if (cmd == "pause") {
-                need(0);
-                app.pause(true);
-            } else if (cmd == "resume") {
-                need(0);
-                app.pause(false);
-            } else if (cmd == "quit") {
-                need(0);
-                app.quit();
-                return reportUnsaved(app, err);
-            } else if (cmd == "set") {
-                std::istringstream rest(line);
-                std::string c, key, type, value;
-                rest >> c >> key >> type;
-                std::getline(rest >> std::ws, value);
-                if (key.empty() || type.empty())
-                    throw ScriptError{"set takes KEY int|float|string VALUE"};
-                if (type == "int") {
-                    long v = parseInt(value, "the value");
-                    if (v < INT32_MIN || v > INT32_MAX)
-                        throw ScriptError{"the value does not fit a 32-bit int"};
-                    app.store().setInt(key, static_cast<int32_t>(v));
-                } else if (type == "float") {
-                    app.store().setFloat(key, static_cast<float>(parseNumber(value, "the value")));
-                } else if (type == "string") {
-                    app.store().setString(key, value);
-                } else {
-                    throw ScriptError{"set type must be int, float or string, got '" + type + "'"};
-                }
-                app.store().commit();
-            } else if (cmd == "ad") {
-                need(1);
-                auto outcome = platform::parseAdScript(args[0]);
-                if (!outcome)
-                    throw ScriptError{
-                        "ad takes completed, skipped, undetermined, load-fail, "
-                        "show-fail or init-fail, got '" +
-                        args[0] + "'"};
-                if (!app.services().ads) throw ScriptError{"the game has no ad network"};
-                app.services().ads->script(*outcome);
-            } else if (cmd == "settle") {
-                need(0);
-                settle(app);
-            } else if (cmd == "dump") {
-                need(0);
-                out << dumpState(app) << std::endl;
-            } else if (cmd == "screenshot") {
-                need(1);
-                std::string error;
-                if (!renderToPng(app.engine(), app.options().assetsDir, args[0], error,
-                                 app.services().ads))
-                    throw ScriptError{"screenshot failed: " + error};
-            } else {
-                throw ScriptError{"unknown command '" + cmd + "'"};
-            }
+            const Command& c = findCommand(name);
+            checkArgs(c, args.size());
+            Line line{app, text, args, out};
+            c.run(line);
+            if (c.endsScript) return reportUnsaved(app, err);
         } catch (const ScriptError& e) {
             err << "script line " << lineNo << ": " << e.message << "\n";
             app.store().commit();

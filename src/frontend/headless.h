@@ -9,6 +9,9 @@ namespace frontend {
 // Runs a script of commands against the app on a virtual clock; returns the exit code.
 int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream& err);
 
+// The script commands and what each does, for --help.
+std::string scriptHelp();
+
 // The state dump of the headless driver (one JSON line).
 std::string dumpState(App& app);
 

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
                    "Folder of balance files (farm.json, moon.json) to play instead of the shipped");
     frontend::autoplay::Args autoplay;
     frontend::autoplay::addOptions(cli, autoplay);
+    cli.footer(frontend::scriptHelp());
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
 

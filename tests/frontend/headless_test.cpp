@@ -5,6 +5,10 @@
 #include "core/format.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "run_binary.h"
 
@@ -56,6 +60,8 @@ TEST(Headless, ScriptErrorsNameTheLineAndFail) {
         {"frames many\n", "line 1: the frame count must be a whole number"},
         {"set egg float lots\n", "line 1: the value must be a number"},
         {"click ghost\n", "line 1: no object 'ghost'"},
+        {"frames\n", "line 1: frames takes N"},
+        {"dump now\n", "line 1: dump takes no argument"},
     };
     for (const auto& c : cases) {
         TempDir data;
@@ -84,6 +90,37 @@ TEST(Headless, FloatsArePrintedSoTheyReadBackExactly) {
         EXPECT_EQ(std::strtof(t.c_str(), nullptr), f) << t;
     }
     EXPECT_EQ(core::floatText(0.1f), "0.1");
+}
+
+// The README's command table is what --help prints, row for row.
+TEST(Headless, TheReadmeListsTheCommandsHelpPrints) {
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    Rows help;
+    std::istringstream h(frontend::scriptHelp());
+    std::string head, effect;
+    std::getline(h, head);  // the title
+    while (std::getline(h, head) && std::getline(h, effect))
+        help.emplace_back(head.substr(head.find_first_not_of(' ')),
+                          effect.substr(effect.find_first_not_of(' ')));
+
+    std::ifstream readme(std::string(EGGFARM_SOURCE_ASSETS) + "/../README.md");
+    ASSERT_TRUE(readme) << "README.md not found";
+    Rows table;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| command | effect |") inTable = true;
+        if (!inTable || line.rfind("| `", 0) != 0) {
+            if (inTable && line.empty()) break;
+            continue;
+        }
+        for (size_t at; (at = line.find("\\|")) != std::string::npos;) line.replace(at, 2, "|");
+        size_t close = line.find("` | ");
+        ASSERT_NE(close, std::string::npos) << line;
+        table.emplace_back(line.substr(3, close - 3),
+                           line.substr(close + 4, line.size() - close - 6));
+    }
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(table, help);
 }
 
 }  // namespace
