@@ -1,10 +1,79 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with address and undefined-behaviour sanitizers into
-# build-test/ and runs every test.
-set -euo pipefail
+# Installs what is missing, then runs every check CI runs, each build in its own folder:
+#   format   the C and C++ sources are as clang-format leaves them (tools/format.sh fixes them)
+#   tidy     clang-tidy finds nothing under src/ (.clang-tidy)
+#   release  an optimised build, warnings as errors, and every test (build-release/)
+#   tsan     the thread sanitizer build and the tests labelled threads (build-tsan/)
+#   asan     address and undefined-behaviour sanitizers, warnings as errors, every test
+#            (build-test/)
+# Arguments name the steps to run (default: all). A failed step does not stop the next ones; the
+# exit status is non-zero when any failed. EGGFARM_JOBS caps the parallel jobs (default: nproc).
+set -uo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEGGFARM_SANITIZE=ON -DEGGFARM_BENCH=OFF >/dev/null
-cmake --build build-test
-cd build-test
-ctest --output-on-failure --timeout 300 -j "$(nproc)"
+tools/deps.sh || exit 1
+jobs=${EGGFARM_JOBS:-$(nproc)}
+
+configure() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DEGGFARM_WERROR=ON "$@" >/dev/null
+}
+
+build() { cmake --build "$1" -j "$jobs"; }
+
+run_tests() {
+    local dir=$1
+    shift
+    (cd "$dir" && "$@" ctest --output-on-failure --no-tests=error --timeout 300 -j "$jobs" ${labels:+-L "$labels"})
+}
+
+step_format() { tools/format.sh --check; }
+
+step_tidy() {
+    configure build-test -DCMAKE_BUILD_TYPE=Debug -DEGGFARM_SANITIZE=ON -DEGGFARM_BENCH=OFF &&
+        run-clang-tidy -p build-test -j "$jobs" -quiet '/src/' >build-test/clang-tidy.log 2>&1
+    local rc=$?
+    [ $rc -eq 0 ] || grep -E ': (warning|error):' build-test/clang-tidy.log | sort -u >&2
+    return $rc
+}
+
+step_release() {
+    configure build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEGGFARM_BENCH=ON &&
+        build build-release && run_tests build-release
+}
+
+# setarch -R: the thread sanitizer cannot map its shadow memory on some kernels' address layouts.
+step_tsan() {
+    configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEGGFARM_TSAN=ON -DEGGFARM_BENCH=OFF &&
+        build build-tsan &&
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" labels=threads \
+            run_tests build-tsan setarch "$(uname -m)" -R
+}
+
+step_asan() {
+    configure build-test -DCMAKE_BUILD_TYPE=Debug -DEGGFARM_SANITIZE=ON -DEGGFARM_BENCH=OFF &&
+        build build-test && run_tests build-test
+}
+
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(format tidy release tsan asan)
+failed=()
+for s in "${steps[@]}"; do
+    if ! declare -F "step_$s" >/dev/null; then
+        echo "test.sh: no step '$s' (format tidy release tsan asan)" >&2
+        exit 2
+    fi
+    echo "== $s"
+    start=$SECONDS
+    if "step_$s"; then
+        echo "== $s: ok ($((SECONDS - start)) s)"
+    else
+        echo "== $s: FAILED ($((SECONDS - start)) s)"
+        failed+=("$s")
+    fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "test.sh: failed steps: ${failed[*]}"
+    exit 1
+fi
+echo "test.sh: every step passed: ${steps[*]}"
