@@ -102,20 +102,25 @@ bool Scene::click(const std::string& name) {
     return invoke(o->handler, o->handlerArg);
 }
 
-Object* Scene::buttonAt(float cx, float cy) const {
+ScreenLayout Scene::layout() const {
+    return ScreenLayout(engine_.screen(), camera_);
+}
+
+Object* Scene::buttonAt(float sx, float sy) const {
+    ScreenLayout l = layout();
     // Later objects draw on top, so search from the back.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
         const Object& o = **it;
         if (o.kind != Kind::Button || o.layer != Layer::UI || !o.visible()) continue;
-        float x = o.absX(), y = o.absY();
-        if (cx >= x && cx < x + o.w && cy >= y && cy < y + o.h) return it->get();
+        if (l.rectOf(o).contains(sx, sy)) return it->get();
     }
     return nullptr;
 }
 
-bool Scene::tap(float cx, float cy) {
-    Object* o = buttonAt(cx, cy);
+bool Scene::tap(float sx, float sy) {
+    Object* o = buttonAt(sx, sy);
     if (!o || !o->interactable) return false;
+    lastTap_ = {sx, sy};
     return click(o->name);
 }
 

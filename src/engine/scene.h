@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/screen_layout.h"
 
 namespace engine {
 
@@ -27,6 +28,9 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Camera& camera() { return camera_; }
     HandlerTable& handlers() { return handlers_; }
+    // What the front end paints where the world's art does not reach (opaque to the engine):
+    // "sky" above the "horizon" (a world y), "ground" below it.
+    std::map<std::string, std::string> backdrop;
     const HandlerTable& handlers() const { return handlers_; }
 
     Object* find(const std::string& name) const;
@@ -48,9 +52,13 @@ public:
     bool invoke(const std::string& key, int arg = 0);
     // Presses a button by name, as a player would: nothing if hidden or not pressable.
     bool click(const std::string& name);
-    // A tap at a canvas point: the topmost visible pressable button under it.
-    bool tap(float canvasX, float canvasY);
-    Object* buttonAt(float canvasX, float canvasY) const;
+    // A tap at a screen point (pixels): the topmost visible pressable button under it.
+    bool tap(float screenX, float screenY);
+    Object* buttonAt(float screenX, float screenY) const;
+    // The interface on the engine's current screen, through this scene's camera.
+    ScreenLayout layout() const;
+    // Where the last tap that reached a button landed, in screen pixels.
+    Vec2 lastTap() const { return lastTap_; }
 
     // Frame steps, called by the engine.
     void runStartHooks();
@@ -79,6 +87,7 @@ private:
     std::map<const Object*, nlohmann::json> templateComponents_;
     ComponentFactory factory_;
     bool anyDestroyed_ = false;
+    Vec2 lastTap_;
 };
 
 struct SceneBuild {

@@ -92,6 +92,10 @@ bool App::boot() {
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
         [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] { store_->commit(); };
+    const auto& sa = settings_.safeArea;
+    engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
+    engine_->setSafeArea({static_cast<float>(sa[0]), static_cast<float>(sa[1]),
+                          static_cast<float>(sa[2]), static_cast<float>(sa[3])});
     startAds();
     startClockAndCloud();
     if (!engine_->enterScene(0)) {

@@ -27,6 +27,7 @@ struct Options {
     std::optional<std::string> cloudDir;
     std::optional<double> utc;              // seconds since 1970, from --utc
     std::optional<std::string> timeServer;  // HOST:PORT
+    int screenWidth = 540, screenHeight = 960;  // the offscreen output (--screen)
     bool headless = false;
     bool dev = false;
     std::string assetsDir;

@@ -43,6 +43,12 @@ json floatJson(float f) {
     return std::stod(floatText(f));
 }
 
+// Screen pixels to a tenth, so that a dump reads the same on every run.
+json rectJson(const engine::Rect& r) {
+    auto tenth = [](float v) { return std::round(v * 10) / 10; };
+    return json::array({tenth(r.x), tenth(r.y), tenth(r.w), tenth(r.h)});
+}
+
 double frameDelta(App& app) {
     int fps = app.engine().targetFrameRate();
     return 1.0 / (fps > 0 ? fps : kFrameRate);
@@ -90,6 +96,7 @@ std::string dumpState(App& app) {
     json objects = json::object();
     size_t clones = 0;
     if (auto* scene = eng.scene()) {
+        engine::ScreenLayout layout = scene->layout();
         for (const auto& o : scene->objects()) {
             if (o->isClone) {
                 ++clones;
@@ -103,6 +110,7 @@ std::string dumpState(App& app) {
             if (o->kind == engine::Kind::Slider) j["value"] = floatJson(o->value);
             if (o->kind == engine::Kind::Button) j["interactable"] = o->interactable;
             if (!o->animState.empty()) j["anim"] = o->animState;
+            if (o->layer == engine::Layer::UI) j["rect"] = rectJson(layout.rectOf(*o));
             objects[o->name] = std::move(j);
         }
     }

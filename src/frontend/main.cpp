@@ -31,12 +31,21 @@ std::optional<double> parseUtc(const std::string& text) {
     return static_cast<double>(timegm(&tm)) + s;
 }
 
+bool parseScreen(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, tail = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
+    w = a, h = b;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Egg Farm: an idle egg farm for phones, here on the desktop."};
     frontend::Options opt;
-    std::string script, utcText, screenshot;
+    std::string script, utcText, screenshot, screenText;
     int screenshotFrames = 1;
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, on a virtual clock, reading a script");
@@ -49,6 +58,8 @@ int main(int argc, char** argv) {
     cli.add_option("--time-server", opt.timeServer, "Daytime server as HOST:PORT");
     cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
     cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
+    cli.add_option("--screen", screenText,
+                   "Output size WxH of --headless and --screenshot (default 540x960)");
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
@@ -61,6 +72,12 @@ int main(int argc, char** argv) {
                 << utcText << "'\n";
             return 2;
         }
+    }
+    if (!screenText.empty() && !parseScreen(screenText, opt.screenWidth, opt.screenHeight)) {
+        std::cerr << "eggfarm: --screen must be WIDTHxHEIGHT, each from 200 to 4000, such as "
+                     "444x960, got '"
+                  << screenText << "'\n";
+        return 2;
     }
     opt.assetsDir = frontend::findAssetsDir(argv[0]);
     bool offscreen = opt.headless || !screenshot.empty();

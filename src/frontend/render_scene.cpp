@@ -32,13 +32,15 @@ int pixels(float v) {
 
 }  // namespace
 
-View View::fit(int width, int height) {
+View View::fit(int width, int height, const engine::Insets& safe) {
     View v;
     v.width = width;
     v.height = height;
-    v.scale = std::min(width / engine::kCanvasWidth, height / engine::kCanvasHeight);
-    v.canvasX = (width - engine::kCanvasWidth * v.scale) / 2;
-    v.canvasY = (height - engine::kCanvasHeight * v.scale) / 2;
+    v.safe = safe;
+    engine::ScreenLayout l(v.screen(), engine::Camera{});
+    v.scale = l.scale();
+    v.canvasX = l.columnX();
+    v.canvasY = l.columnY();
     return v;
 }
 
@@ -59,8 +61,7 @@ void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     time_ = gameTime;
     pressed_ = pressed;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearBackdrop(scene);
 
     // Children are listed in file order already; roots (clones among them) need sorting.
     std::vector<const Object*> roots;
@@ -70,16 +71,31 @@ void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
                      [](const Object* a, const Object* b) { return a->order < b->order; });
 
     for (const Object* o : roots) visit(*o, Layer::World);
-    SDL_Rect canvas{
-        static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
-        pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    layout_.emplace(view.screen(), scene.camera());
     for (const Object* o : roots) visit(*o, Layer::UI);
-    SDL_RenderSetClipRect(renderer_, nullptr);
 
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
+}
+
+// Sky above the horizon and ground below it, for the screen beyond the world's art.
+void SceneRenderer::clearBackdrop(engine::Scene& scene) {
+    auto colour = [&scene](const char* key) {
+        auto it = scene.backdrop.find(key);
+        return it == scene.backdrop.end() ? Rgba{0, 0, 0, 255}
+                                          : parseColour(it->second).value_or(Rgba{0, 0, 0, 255});
+    };
+    Rgba sky = colour("sky"), ground = colour("ground");
+    SDL_SetRenderDrawColor(renderer_, sky.r, sky.g, sky.b, 255);
+    SDL_RenderClear(renderer_);
+    auto it = scene.backdrop.find("horizon");
+    float horizon = it == scene.backdrop.end() ? 0 : std::strtof(it->second.c_str(), nullptr);
+    auto W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
+    float y = scene.camera().worldToScreen(0, horizon, W, H).y;
+    SDL_FRect below{0, y, W, H - y};
+    SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, 255);
+    if (below.h > 0) SDL_RenderFillRectF(renderer_, &below);
 }
 
 void SceneRenderer::visit(const Object& o, Layer layer) {
@@ -90,8 +106,8 @@ void SceneRenderer::visit(const Object& o, Layer layer) {
 
 SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
     if (o.layer == Layer::UI) {
-        float s = view_.scale;
-        return {view_.canvasX + o.absX() * s, view_.canvasY + o.absY() * s, o.w * s, o.h * s};
+        engine::Rect r = layout_->rectOf(o);
+        return {r.x, r.y, r.w, r.h};
     }
     const engine::Camera& cam = scene_->camera();
     float W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
@@ -294,8 +310,8 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& assetsDir,
-                                     SceneRenderer::Logger log)
-    : view_(View::fit(width, height)) {
+                                     SceneRenderer::Logger log, const engine::Insets& safe)
+    : view_(View::fit(width, height, safe)) {
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) {
@@ -323,16 +339,17 @@ bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std
         error = libs.error();
         return false;
     }
-    OffscreenRenderer off(static_cast<int>(engine::kCanvasWidth),
-                          static_cast<int>(engine::kCanvasHeight), assetsDir,
-                          [&engine](const std::string& line) { engine.log(line); });
+    const engine::Screen& screen = engine.screen();
+    OffscreenRenderer off(screen.width, screen.height, assetsDir,
+                          [&engine](const std::string& line) { engine.log(line); }, screen.safe);
     if (!off.ok()) {
         error = off.error();
         return false;
     }
     off.draw(engine);
     if (ads) {
-        drawTestAd(off.renderer(), CanvasPlacement{}, ads->view());
+        const View& v = off.view();
+        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
         SDL_RenderPresent(off.renderer());
     }
     if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {

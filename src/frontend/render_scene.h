@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene's object tree: the world layer through the scene's camera across the whole
-// target, then the UI layer in the letterboxed 540x960 portrait canvas on top.
+// target, then the UI layer anchored to the screen's edges (engine/screen_layout.h) on top.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -16,12 +17,15 @@ namespace frontend {
 // phone-sized window, and a label that outgrows its box still shrinks to fit.
 constexpr float kFontScale = 1.25f;
 
-// Where the portrait canvas lies in the output (letterboxed, centred).
+// The output and how the interface scales on it: the centred canvas column holds the panels
+// (and the test ad); bars and full-screen layers are anchored beyond it.
 struct View {
     int width = 540, height = 960;   // output pixels
-    float canvasX = 0, canvasY = 0;  // the canvas's top-left corner in output pixels
+    float canvasX = 0, canvasY = 0;  // the centred column's top-left corner in output pixels
     float scale = 1;                 // output pixels per canvas unit
-    static View fit(int width, int height);
+    engine::Insets safe;             // output pixels kept free at the edges
+    static View fit(int width, int height, const engine::Insets& safe = {});
+    engine::Screen screen() const { return {width, height, safe}; }
     engine::Vec2 toCanvas(float px, float py) const {
         return {(px - canvasX) / scale, (py - canvasY) / scale};
     }
@@ -43,6 +47,7 @@ private:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;
     };
+    void clearBackdrop(engine::Scene& scene);
     void visit(const engine::Object& o, engine::Layer layer);
     void drawObject(const engine::Object& o);
     Box boxOf(const engine::Object& o) const;
@@ -66,6 +71,7 @@ private:
     // The frame being drawn.
     engine::Scene* scene_ = nullptr;
     View view_;
+    std::optional<engine::ScreenLayout> layout_;
     double time_ = 0;
     std::string pressed_;
 };
@@ -74,7 +80,7 @@ private:
 class OffscreenRenderer {
 public:
     OffscreenRenderer(int width, int height, const std::string& assetsDir,
-                      SceneRenderer::Logger log);
+                      SceneRenderer::Logger log, const engine::Insets& safe = {});
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Draws the engine's current scene at its game time (nothing but black without a scene).

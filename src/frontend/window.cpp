@@ -112,7 +112,9 @@ void GameWindow::readOutputSize() {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     if (w <= 0 || h <= 0) return;
-    space_.view = View::fit(w, h);
+    if (w != space_.view.width || h != space_.view.height)
+        SDL_RenderSetViewport(renderer_.get(), nullptr);  // some renderers keep the old one
+    space_.view = View::fit(w, h, app_.engine().screen().safe);
     space_.pointScaleX = ww > 0 ? static_cast<float>(w) / ww : 1;
     space_.pointScaleY = wh > 0 ? static_cast<float>(h) / wh : 1;
     app_.engine().setScreenSize(w, h);
@@ -138,8 +140,10 @@ bool GameWindow::adShowing() const {
 // Taps and the back key go to the test ad while it shows, to the game otherwise.
 void GameWindow::deliver(const InputActions& in) {
     platform::AdSdk* ads = app_.ads();
-    for (auto t : in.taps)
-        if (!(ads && ads->tap(t.x, t.y))) app_.engine().queueTap(t.x, t.y);
+    for (auto t : in.taps) {
+        engine::Vec2 c = space_.view.toCanvas(t.x, t.y);  // the test ad lies in the column
+        if (!(ads && ads->tap(c.x, c.y))) app_.engine().queueTap(t.x, t.y);
+    }
     bool back = in.back && !(ads && ads->close());
     app_.device().setBackKeyReleased(back);
 }

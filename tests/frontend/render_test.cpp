@@ -122,7 +122,7 @@ TEST(Render, DrawsTheShownTreeInOrderWithTheWorldBelowTheCanvas) {
         {cx + 75, 675, {0, 0, 255}, "a child over its parent"},
         {cx + 110, 690, {0, 255, 0}, "a later sibling over an earlier one"},
         {cx + 350, 150, {0, 0, 0}, "a template is not drawn"},
-        {150, 650, {0, 0, 0}, "the UI is cut at the canvas"},
+        {150, 650, {0, 255, 255}, "the UI is not cut at the centred column"},
         {540, 430, {255, 0, 255}, "the world square around the output's centre"},
         {540 - 80, 480, {255, 0, 255}, "two world units are 192 pixels"},
         {540 - 100, 480, {0, 0, 0}, "and no more"},
@@ -305,16 +305,16 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
     EXPECT_GT(frontend::poseFor("spiki", 0.35).flame, 0.8f);
 }
 
-// Window events become taps in canvas coordinates, the back key, and one pause per change.
+// Window events become taps in output pixels, the back key, and one pause per change.
 TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
-    frontend::PointerSpace wide;  // 1080x960 points: the canvas starts at x 270
+    frontend::PointerSpace wide;  // 1080x960 points
     wide.view = frontend::View::fit(1080, 960);
     frontend::PointerSpace hidpi;  // 540x960 points drawn at 1080x1920 pixels
     hidpi.view = frontend::View::fit(1080, 1920);
     hidpi.pointScaleX = hidpi.pointScaleY = 2;
-    // One button at canvas (100..200, 100..200).
+    // One button at output pixels (280..480, 100..320).
     auto buttonAt = [](engine::Vec2 p) -> std::string {
-        return p.x >= 100 && p.x < 200 && p.y >= 100 && p.y < 200 ? "buy" : "";
+        return p.x >= 280 && p.x < 480 && p.y >= 100 && p.y < 320 ? "buy" : "";
     };
     auto mouse = [](Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
@@ -350,10 +350,10 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
         std::vector<bool> pauses;
         bool back;
     } cases[] = {
-        {"click in the letterboxed canvas",
+        {"click on the button",
          &wide,
          {mouse(SDL_MOUSEBUTTONDOWN, 420, 150), mouse(SDL_MOUSEBUTTONUP, 421, 151)},
-         {{151, 151}},
+         {{421, 151}},
          {},
          false},
         {"released off the button",
@@ -365,7 +365,7 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
         {"click on a HiDPI window",
          &hidpi,
          {mouse(SDL_MOUSEBUTTONDOWN, 150, 150), mouse(SDL_MOUSEBUTTONUP, 150, 150)},
-         {{150, 150}},
+         {{300, 300}},
          {},
          false},
         {"a touch on the button, its mouse copy skipped",
@@ -374,7 +374,7 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
           mouse(SDL_MOUSEBUTTONDOWN, 420, 150, touchMouse),
           finger(SDL_FINGERUP, 420 / 1080.f, 150 / 960.f),
           mouse(SDL_MOUSEBUTTONUP, 420, 150, touchMouse)},
-         {{150, 150}},
+         {{420, 150}},
          {},
          false},
         {"escape released",
