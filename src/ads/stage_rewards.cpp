@@ -64,6 +64,7 @@ void StageRewards::RandomNumberGenerator(float earnEgg) {
         freeThanksText->text = "Tesekkurler! sunlari kazandin: " + amount + " yumurta!";
     egg_ = egg_ + earnEgg;
     services_.prefs().setFloat(eggKey_, egg_);
+    services_.play(core::Cue::Reward);
     startThanksPanel();
 }
 
@@ -85,6 +86,8 @@ engine::Routine StageRewards::sayacikix() {
         sayacSlider->value = static_cast<float>(sayac);
         if (dil_ == 1) sayacText->text = std::to_string(sayac) + "sn";
         if (dil_ == 0) sayacText->text = std::to_string(sayac) + "sec";
+        // The badge in the top bar counts down with the bar.
+        ikixtext->text = "2x " + sayacText->text;
         co_await engine::wait(1.0);
         sayac -= 1;
     }

@@ -98,8 +98,13 @@ bool Scene::invoke(const std::string& key, int arg) {
 bool Scene::click(const std::string& name) {
     Object* o = find(name);
     if (!o || o->kind != Kind::Button || !o->visible() || !o->interactable) return false;
-    if (o->handler.empty()) return true;
-    return invoke(o->handler, o->handlerArg);
+    if (!pressPoint_) {
+        Rect r = layout().rectOf(*o);
+        pressPoint_ = Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    }
+    bool handled = o->handler.empty() || invoke(o->handler, o->handlerArg);
+    pressPoint_.reset();
+    return handled;
 }
 
 ScreenLayout Scene::layout() const {
@@ -120,8 +125,10 @@ Object* Scene::buttonAt(float sx, float sy) const {
 bool Scene::tap(float sx, float sy) {
     Object* o = buttonAt(sx, sy);
     if (!o || !o->interactable) return false;
-    lastTap_ = {sx, sy};
-    return click(o->name);
+    pressPoint_ = Vec2{sx, sy};
+    bool handled = click(o->name);
+    pressPoint_.reset();
+    return handled;
 }
 
 void Scene::runStartHooks() {
@@ -156,6 +163,12 @@ void Scene::moveBodies(float dt) {
         o->x += o->velocity.x * dt;
         o->y += o->velocity.y * dt;
     }
+}
+
+void Scene::popup(std::string text, Vec2 at) {
+    double now = engine_.time();
+    std::erase_if(popups_, [now](const Popup& p) { return now - p.startedAt > Popup::kSeconds; });
+    popups_.push_back({std::move(text), at, now});
 }
 
 void Scene::removeDestroyed() {

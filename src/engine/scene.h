@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 namespace engine {
 
 class Engine;
+
+// A short text that rises from a screen point and fades ("+12" where a finger tapped).
+struct Popup {
+    std::string text;
+    Vec2 at;  // screen pixels
+    double startedAt = 0;
+    static constexpr double kSeconds = 0.9;
+};
 
 class Scene {
 public:
@@ -57,8 +66,12 @@ public:
     Object* buttonAt(float screenX, float screenY) const;
     // The interface on the engine's current screen, through this scene's camera.
     ScreenLayout layout() const;
-    // Where the last tap that reached a button landed, in screen pixels.
-    Vec2 lastTap() const { return lastTap_; }
+    // Where the press being handled landed, in screen pixels: the finger, or the centre of a
+    // button pressed by name; none while a handler runs without a button (invoke).
+    std::optional<Vec2> pressPoint() const { return pressPoint_; }
+    // Floating feedback texts; each is dropped once it has faded.
+    void popup(std::string text, Vec2 at);
+    const std::vector<Popup>& popups() const { return popups_; }
 
     // Frame steps, called by the engine.
     void runStartHooks();
@@ -87,7 +100,8 @@ private:
     std::map<const Object*, nlohmann::json> templateComponents_;
     ComponentFactory factory_;
     bool anyDestroyed_ = false;
-    Vec2 lastTap_;
+    std::optional<Vec2> pressPoint_;
+    std::vector<Popup> popups_;
 };
 
 struct SceneBuild {

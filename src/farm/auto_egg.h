@@ -202,6 +202,7 @@ public:
     void FreeMoneyOdulEarn() override { rewards.FreeMoneyOdulEarn(); }
 
     void spawnEggs();
+    void spawnEggAt(engine::Vec2 screenPoint);
     void spawnGoldEggs();
 
     // The production routines (also started by the first chicken and forage purchases).

@@ -27,6 +27,7 @@ void AutoEgg::buyEggPack(int pack) {
     prefs_.setFloat(k::goldegg, goldegg);
     egg += p.eggs;
     prefs_.setFloat(k::egg, egg);
+    services_.play(core::Cue::Purchase);
 }
 
 // The launch lands with the moon stage; until then the moon row's button does nothing.

@@ -97,6 +97,10 @@ constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(kTutorial));
 // ---- Notices ----
 
 void AutoEgg::startNotice(Notice n) {
+    // Every purchase answers with a notice: a refusal (short, or a prop still missing) or a buy.
+    bool refused = n == Notice::notE || n == Notice::notEShop || n == Notice::notEEggShop ||
+                   n == Notice::UMBGT || n == Notice::YMBBB;
+    services_.play(refused ? core::Cue::NotEnough : core::Cue::Purchase);
     startRoutine(runNotice(n), noticeSpec(n).name);
 }
 

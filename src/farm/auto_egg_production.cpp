@@ -1,4 +1,6 @@
 // AutoEgg's earnings: the chicken and golden cycles, the tap on the farm and the falling eggs.
+#include "core/format.h"
+#include "engine/engine.h"
 #include "engine/scene.h"
 #include "farm/auto_egg.h"
 
@@ -38,9 +40,29 @@ engine::Routine AutoEgg::GoldEggBeklee() {
 }
 
 void AutoEgg::moneyUp() {
-    egg += taptoplam * rebirthCarpan;
+    float earned = taptoplam * rebirthCarpan;
+    egg += earned;
     prefs_.setFloat(k::egg, egg);
-    spawnEggs();
+    std::optional<engine::Vec2> at = scene->pressPoint();
+    if (!at) {
+        spawnEggs();
+        return;
+    }
+    // The answer stands where the finger was: "+N" rising, the counter pulsing, an egg
+    // dropping from just above the tap and its sound.
+    scene->popup("+" + core::formatAmount(earned), *at);
+    eggText->play("pulse", engine().time());
+    services_.play(core::Cue::Tap);
+    spawnEggAt(*at);
+}
+
+void AutoEgg::spawnEggAt(engine::Vec2 screenPoint) {
+    if (eggTemplates.empty()) return;
+    auto w = static_cast<float>(engine().screenWidth());
+    auto h = static_cast<float>(engine().screenHeight());
+    const float above = 12 * scene->layout().scale();  // just clear of the fingertip
+    engine::Vec2 p = scene->camera().screenToWorld(screenPoint.x, h - (screenPoint.y - above), w, h);
+    scene->spawn(*eggTemplates.front(), p, object->rotation);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ads/tarsa_ads.h"
+#include "frontend/sound_effects.h"
 #include "game/registry.h"
 #include "persistence/cloud_dump.h"
 #include "persistence/cloud_variables.h"
@@ -98,12 +99,26 @@ bool App::boot() {
                           static_cast<float>(sa[2]), static_cast<float>(sa[3])});
     startAds();
     startClockAndCloud();
+    if (options_.headless) recordSounds();
     if (!engine_->enterScene(0)) {
         error_ = "the loading scene does not start:";
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
         return false;
     }
     return true;
+}
+
+// Headless runs list the sound effects the game played in the dump.
+void App::recordSounds() {
+    auto recorder = std::make_unique<RecordedCues>();
+    RecordedCues* r = recorder.get();
+    services_->sounds = r;
+    recordedSounds_ = std::move(recorder);
+    dumpSections["sounds"] = [r] {
+        nlohmann::json list = nlohmann::json::array();
+        for (core::Cue c : r->take()) list.push_back(core::cueName(c));
+        return list;
+    };
 }
 
 void App::startAds() {

@@ -60,6 +60,7 @@ public:
 
 private:
     void startAds();
+    void recordSounds();
     void startClockAndCloud();
 
     Options options_;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<platform::AdSdk> ads_;
     std::unique_ptr<persistence::TimeCal> timeCal_;
     std::unique_ptr<platform::CloudService> cloud_;
+    std::unique_ptr<core::SoundCues> recordedSounds_;
     std::string error_;
 };
 

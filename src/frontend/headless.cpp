@@ -45,7 +45,7 @@ json floatJson(float f) {
 
 // Screen pixels to a tenth, so that a dump reads the same on every run.
 json rectJson(const engine::Rect& r) {
-    auto tenth = [](float v) { return std::round(v * 10) / 10; };
+    auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10) / 10; };
     return json::array({tenth(r.x), tenth(r.y), tenth(r.w), tenth(r.h)});
 }
 
@@ -158,6 +158,11 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
                 if (!scene || !scene->find(args[0]))
                     throw ScriptError{"no object '" + args[0] + "' in the current scene"};
                 scene->click(args[0]);
+            } else if (cmd == "tap") {
+                need(2);
+                if (!scene) throw ScriptError{"no scene to tap"};
+                scene->tap(static_cast<float>(parseNumber(args[0], "x")),
+                           static_cast<float>(parseNumber(args[1], "y")));
             } else if (cmd == "frames") {
                 need(1);
                 long n = parseInt(args[0], "the frame count");

@@ -1,17 +1,22 @@
 #include "frontend/music.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "engine/scene.h"
+#include "frontend/sound_effects.h"
 
 namespace frontend {
 
@@ -342,6 +347,31 @@ bool musicWanted(const engine::Scene* scene) {
 
 // ---- The player -----------------------------------------------------------------------------
 
+// Sends standard error to /dev/null until restored (or destroyed).
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() { restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_ = -1;
+};
+
 struct Music::Impl {
     std::vector<float> tune;
     std::atomic<bool> ready{false};
@@ -350,6 +380,16 @@ struct Music::Impl {
     SDL_AudioDeviceID device = 0;
     bool tried = false;
     bool ownsAudio = false;
+
+    // The effects, rendered when the device opens, and the ones sounding now.
+    static constexpr int kCues = 5;
+    std::vector<float> cues[kCues];
+    struct Voice {
+        int cue;
+        size_t position;
+    };
+    std::mutex voiceMutex;
+    std::vector<Voice> voices;
 
     // Touched only by the audio callback.
     size_t position = 0;
@@ -361,6 +401,17 @@ struct Music::Impl {
     }
 
     void fill(float* out, size_t n) {
+        fillMusic(out, n);
+        std::lock_guard lock(voiceMutex);
+        for (Voice& v : voices) {
+            const std::vector<float>& cue = cues[v.cue];
+            for (size_t i = 0; i < n && v.position < cue.size(); ++i)
+                out[i] = std::clamp(out[i] + cue[v.position++], -1.0f, 1.0f);
+        }
+        std::erase_if(voices, [this](const Voice& v) { return v.position >= cues[v.cue].size(); });
+    }
+
+    void fillMusic(float* out, size_t n) {
         float target = want.load() ? 1.0f : 0.0f;
         if (!ready.load(std::memory_order_acquire)) {
             std::fill(out, out + n, 0.0f);
@@ -381,10 +432,13 @@ struct Music::Impl {
 
     void open() {
         tried = true;
+        // The sound libraries under SDL print their own lines when they find no device; one
+        // line of ours says it instead.
+        QuietStderr quiet;
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                std::cerr << "eggfarm: no audio, the music stays silent: " << SDL_GetError()
-                          << "\n";
+                quiet.restore();
+                std::cerr << "eggfarm: no audio device; music and sounds off\n";
                 return;
             }
             ownsAudio = true;
@@ -397,11 +451,13 @@ struct Music::Impl {
         wanted.callback = &Impl::fill;
         wanted.userdata = this;
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        quiet.restore();
         if (device == 0) {
-            std::cerr << "eggfarm: no audio device, the music stays silent: " << SDL_GetError()
-                      << "\n";
+            std::cerr << "eggfarm: no audio device; music and sounds off\n";
             return;
         }
+        for (int c = 0; c < kCues; ++c)
+            cues[c] = renderCue(static_cast<core::Cue>(c), kTuneSampleRate);
         // Rendering takes a moment; the device plays silence until the tune is ready.
         renderer = std::thread([this] {
             tune = renderTune(kTuneSampleRate);
@@ -423,6 +479,13 @@ Music::~Music() = default;
 void Music::setPlaying(bool on) {
     impl_->want.store(on);
     if (on && !impl_->tried) impl_->open();
+}
+
+void Music::playCue(core::Cue c) {
+    if (!impl_->tried) impl_->open();
+    if (impl_->device == 0) return;
+    std::lock_guard lock(impl_->voiceMutex);
+    if (impl_->voices.size() < 8) impl_->voices.push_back({static_cast<int>(c), 0});
 }
 
 bool Music::playing() const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_cues.h"
+
 namespace engine {
 class Scene;
 }
@@ -35,6 +37,8 @@ public:
     Music& operator=(const Music&) = delete;
 
     void setPlaying(bool on);
+    // Mixes a sound effect over the music (at most a few at once: a burst of taps stays clean).
+    void playCue(core::Cue c);
     bool playing() const;
 
 private:

@@ -73,6 +73,7 @@ void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     for (const Object* o : roots) visit(*o, Layer::World);
     layout_.emplace(view.screen(), scene.camera());
     for (const Object* o : roots) visit(*o, Layer::UI);
+    drawPopups(scene);
 
     text_.endFrame();
     art_.endFrame();
@@ -96,6 +97,26 @@ void SceneRenderer::clearBackdrop(engine::Scene& scene) {
     SDL_FRect below{0, y, W, H - y};
     SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, 255);
     if (below.h > 0) SDL_RenderFillRectF(renderer_, &below);
+}
+
+// "+N" rising from where the finger was and fading, a dark shadow under golden text.
+void SceneRenderer::drawPopups(const engine::Scene& scene) {
+    float s = view_.scale;
+    for (const engine::Popup& p : scene.popups()) {
+        double age = time_ - p.startedAt;
+        if (age < 0 || age > engine::Popup::kSeconds) continue;
+        float t = static_cast<float>(age / engine::Popup::kSeconds);
+        Look look;
+        look.align = Align::Center;
+        look.bold = true;
+        float rise = 70 * s * t;
+        Box b{p.at.x - 120 * s, p.at.y - 50 * s - rise, 240 * s, 40 * s};
+        float alpha = t < 0.6f ? 1 : (1 - t) / 0.4f;
+        look.text = Rgba{0x3b, 0x2a, 0x20, 255};
+        drawText(p.text, 26, look, {b.x + 2 * s, b.y + 2 * s, b.w, b.h}, alpha * 0.8f);
+        look.text = Rgba{0xf4, 0xc4, 0x30, 255};
+        drawText(p.text, 26, look, b, alpha);
+    }
 }
 
 void SceneRenderer::visit(const Object& o, Layer layer) {
@@ -131,7 +152,7 @@ void SceneRenderer::drawObject(const Object& o) {
         case Kind::Label:
             drawBody(o, look, b, look.opacity);
             drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look, b,
-                     look.opacity);
+                     look.opacity, poseFor(o.animState, time_ - o.animStartedAt).scaleY);
             break;
         default:
             drawBody(o, look, b, look.opacity);
@@ -281,7 +302,7 @@ void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) 
 }
 
 void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
-                             float alpha) {
+                             float alpha, float zoom) {
     if (text.empty()) return;
     TextRequest r;
     r.text = text;
@@ -304,9 +325,11 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
                  : look.align == Align::Center ? (img->w - w) / 2
                                                : 0,
                  (img->h - h) / 2, w, h};
-    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
+    // A pulse scales the drawn text about its centre; the cached image stays the same.
+    SDL_FRect dst{x + w * (1 - zoom) / 2, y + h * (1 - zoom) / 2, w * zoom, h * zoom};
+    if (zoom == 1) dst = {std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
     SDL_SetTextureAlphaMod(img->texture.get(), alphaByte(alpha));
-    SDL_RenderCopy(renderer_, img->texture.get(), &src, &dst);
+    SDL_RenderCopyF(renderer_, img->texture.get(), &src, &dst);
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& assetsDir,

@@ -56,7 +56,8 @@ private:
     void drawSlider(const engine::Object& o, const Look& look, const Box& b);
     void drawFlame(const Box& b, float flame, float alpha);
     void drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
-                  float alpha);
+                  float alpha, float zoom = 1);
+    void drawPopups(const engine::Scene& scene);
     void drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint = 255);
     Shape shapeOf(const Look& look, const Box& b) const;
     void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,

@@ -52,10 +52,23 @@ void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
+// The game's sound effects, mixed over the music.
+class WindowSounds : public core::SoundCues {
+public:
+    explicit WindowSounds(Music& m) : music_(m) {}
+    void play(core::Cue c) override { music_.playCue(c); }
+
+private:
+    Music& music_;
+};
+
 class GameWindow {
 public:
     explicit GameWindow(App& app) : app_(app) {}
-    ~GameWindow() { app_.engine().onRender = nullptr; }
+    ~GameWindow() {
+        app_.engine().onRender = nullptr;
+        app_.services().sounds = nullptr;
+    }
     bool open();
     int run();
 
@@ -74,6 +87,7 @@ private:
     std::unique_ptr<SceneRenderer> drawer_;
     InputRouter input_;
     Music music_;
+    WindowSounds sounds_{music_};
     PointerSpace space_;
     int vsync_ = -1;
     Clock::time_point start_, last_, next_;
@@ -103,6 +117,7 @@ bool GameWindow::open() {
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
     eng.onRender = [this] { render(); };
+    app_.services().sounds = &sounds_;
     readOutputSize();
     return true;
 }

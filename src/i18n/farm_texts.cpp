@@ -62,7 +62,6 @@ constexpr std::array kFixed = {
     FixedText{"okStat", "ok", "tamam"},
     FixedText{"rebirthStat", "rebirth", "Prestij"},
     FixedText{"add", "Rewarded Ads not available now", "Odullu Reklamlar Su anda kullanilamiyor"},
-    FixedText{"ikixtext", "30 sec", "30 sn"},
     FixedText{"thankstext", "Thanks! you earned 30 sec 2x for incoming eggs ",
               "Tesekkurler! gelen yumurtaya 30 saniyelik 2x kazandin"},
     FixedText{"dilok", "ok", "tamam"},

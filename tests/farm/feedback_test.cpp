@@ -1,0 +1,78 @@
+// What a player sees and hears for each press: "+N" and an egg at the finger, the counter's
+// pulse, and the sound of the tap, the purchase or the refusal, silent with the sound off.
+#include "farm_fixture.h"
+#include "frontend/sound_effects.h"
+
+namespace {
+
+using core::Cue;
+using farmtest::FarmFixture;
+namespace k = core::keys;
+
+struct Heard : FarmFixture {
+    frontend::RecordedCues cues;
+    Heard() { services.sounds = &cues; }
+};
+
+TEST(Feedback, ATapAnswersAtTheFingerWithItsEarningsAnEggAPulseAndASound) {
+    Heard f;
+    f.eng->setScreenSize(444, 960);
+    f.enter();
+    f.press("tutkapat");
+    f.store.setFloat(k::taptoplam.str(), 1500);
+    f.frames(1);  // the refresh reads the eggs per tap from the store
+    ASSERT_TRUE(f.eng->scene()->tap(300, 500));
+    const auto& popups = f.eng->scene()->popups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].text, "+1.50K");
+    EXPECT_EQ(popups[0].at.x, 300);
+    EXPECT_EQ(popups[0].at.y, 500);
+    EXPECT_EQ(f.obj("eggText").animState, "pulse");
+    EXPECT_EQ(f.cues.take(), std::vector<Cue>{Cue::Tap});
+    // The egg starts just above the finger, not at a spawn point.
+    f.frames(1);
+    const engine::Object* egg = nullptr;
+    for (const auto& o : f.eng->scene()->objects())
+        if (o->isClone) egg = o.get();
+    ASSERT_NE(egg, nullptr);
+    engine::Vec2 at = f.eng->scene()->camera().worldToScreen(egg->x, egg->y, 444, 960);
+    EXPECT_NEAR(at.x, 300, 1);
+    EXPECT_NEAR(at.y, 500, 20);
+}
+
+TEST(Feedback, PurchasesAndRefusalsSoundDifferentlyAndTheSwitchSilencesAll) {
+    Heard f;
+    f.enter();
+    f.press("tutkapat");
+    f.farm().egg = 100;
+    f.press("tavukupgrade");  // 60 eggs: bought
+    f.press("eggupgrade");    // 3K: short
+    f.press("hay");           // short in the shop too
+    EXPECT_EQ(f.cues.take(), (std::vector<Cue>{Cue::Purchase, Cue::NotEnough, Cue::NotEnough}));
+    f.press("moneyUp");  // no finger behind a handler called by name: no "+N", no sound
+    EXPECT_TRUE(f.eng->scene()->popups().empty());
+    EXPECT_TRUE(f.cues.take().empty());
+
+    ASSERT_TRUE(f.eng->scene()->invoke("SoundManager.downbutton"));
+    f.eng->scene()->click("tapArea");
+    f.press("eggupgrade");
+    EXPECT_TRUE(f.cues.take().empty());
+    EXPECT_EQ(f.eng->scene()->popups().size(), 1u) << "the sight stays with the sound off";
+}
+
+// Every effect is short, audible, within range and starts and ends at silence (no clicks).
+TEST(Feedback, EveryCueIsAShortCleanSound) {
+    for (Cue c : {Cue::Tap, Cue::Purchase, Cue::NotEnough, Cue::Reward, Cue::Rebirth}) {
+        std::vector<float> s = frontend::renderCue(c, 44100);
+        ASSERT_FALSE(s.empty()) << core::cueName(c);
+        EXPECT_LT(s.size(), 44100u * 1.2) << core::cueName(c);
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.1f) << core::cueName(c);
+        EXPECT_LE(peak, 1.0f) << core::cueName(c);
+        EXPECT_LT(std::abs(s.front()), 0.01f) << core::cueName(c);
+        EXPECT_LT(std::abs(s.back()), 0.01f) << core::cueName(c);
+    }
+}
+
+}  // namespace
