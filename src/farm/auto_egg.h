@@ -202,6 +202,7 @@ public:
     void FreeMoneyOdulEarn() override { rewards.FreeMoneyOdulEarn(); }
 
     void spawnEggs();
+    void refreshPriceStates();
     void spawnEggAt(engine::Vec2 screenPoint);
     void spawnGoldEggs();
 

@@ -16,6 +16,7 @@ using engine::Layer;
 using engine::Object;
 
 constexpr int kDefaultLabelSize = 14;
+constexpr float kShortFade = 0.5f;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -121,8 +122,15 @@ void SceneRenderer::drawPopups(const engine::Scene& scene) {
 
 void SceneRenderer::visit(const Object& o, Layer layer) {
     if (!o.activeSelf || o.destroyed || o.kind == Kind::Template) return;
+    // A price the player cannot pay yet is dimmed with all it holds; a finished one ("MAX")
+    // drops its currency icon.
+    PriceState price = priceStateOf(o);
+    float fadeBefore = fade_;
+    if (price == PriceState::Short) fade_ *= kShortFade;
     if (o.layer == layer && o.kind != Kind::SpawnPoint) drawObject(o);
-    for (const Object* c : o.children) visit(*c, layer);
+    for (const Object* c : o.children)
+        if (!(price == PriceState::Max && c->kind == Kind::Sprite)) visit(*c, layer);
+    fade_ = fadeBefore;
 }
 
 SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
@@ -141,6 +149,7 @@ void SceneRenderer::drawObject(const Object& o) {
     // Only a label may go without a size: its text then stands at its natural size.
     if (o.kind != Kind::Label && (o.w <= 0 || o.h <= 0)) return;
     Look look = lookOf(o);
+    look.opacity *= fade_;
     Box b = boxOf(o);
     switch (o.kind) {
         case Kind::Button:
@@ -240,7 +249,8 @@ void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {
 
 void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) {
     bool grey = !o.interactable;
-    bool held = !grey && !pressed_.empty() && o.name == pressed_;
+    bool held = !grey && !pressed_.empty() && o.name == pressed_ &&
+                priceStateOf(o) != PriceState::Max;
     float alpha = look.opacity * (grey ? 0.5f : 1.0f);
     uint8_t tint = held ? 205 : grey ? 150 : 255;
     float s = view_.scale;
@@ -257,7 +267,7 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
         if (grey) sh.fill = sh.fill2 = kGreyFill, sh.border = kGreyBorder;
         body = art_.shape(sh);
     }
-    copy(body, shadow, alpha * 0.3f, 0);
+    if (priceStateOf(o) != PriceState::Max) copy(body, shadow, alpha * 0.3f, 0);
     copy(body, face, alpha, greyShape ? 255 : tint);
 
     bool caption = !o.text.empty();

@@ -69,6 +69,7 @@ private:
     ArtCache art_;
     Logger log_;
     bool fontReported_ = false;
+    float fade_ = 1;  // the dimming of the subtree being drawn
     // The frame being drawn.
     engine::Scene* scene_ = nullptr;
     View view_;

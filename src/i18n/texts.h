@@ -9,6 +9,10 @@ namespace i18n::texts {
 // ---- Both stages ----
 inline constexpr Text secondsUnit{" Seconds", " Saniye"};
 
+// An upgrade's description once it is bought to its top (its next-purchase text reads "MAX").
+inline constexpr Text atTheTop{"At its top: fully upgraded", "En ust seviyede: tamamen gelisti"};
+inline constexpr std::string_view kMaxed = "MAX";
+
 // The no-network explanation, also a fixed label text of both scenes.
 inline constexpr Text noWifi{
     "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "

@@ -1,5 +1,6 @@
 // What a player sees and hears for each press: "+N" and an egg at the finger, the counter's
 // pulse, and the sound of the tap, the purchase or the refusal, silent with the sound off.
+#include "farm/farm_tables.h"
 #include "farm_fixture.h"
 #include "frontend/sound_effects.h"
 
@@ -76,3 +77,29 @@ TEST(Feedback, EveryCueIsAShortCleanSound) {
 }
 
 }  // namespace
+
+// Buy buttons read at a glance: dimmed while short (or while a needed prop is missing), plain
+// when affordable, finished at the top.
+TEST(Feedback, PriceButtonsAreMarkedShortAffordableOrFinished) {
+    FarmFixture f;
+    auto& farm = f.enter();
+    auto mark = [&f](const char* button) { return f.obj(button).style["price"]; };
+    farm.egg = 0;
+    f.frames(1);
+    EXPECT_EQ(mark("chickenBuyButton"), "short");
+    EXPECT_EQ(mark("hayBuyButton"), "short");
+    farm.egg = 1e6f;
+    f.store.setFloat(k::egg.str(), 1e6f);
+    f.frames(1);
+    EXPECT_EQ(mark("chickenBuyButton"), "");
+    EXPECT_EQ(mark("hayBuyButton"), "");
+    EXPECT_EQ(mark("lanternBuyButton"), "short") << "the lantern needs the water barrel first";
+
+    f.store.setInt(k::lvl.str(), static_cast<int32_t>(farm::chickenLadder().rows.size()));
+    f.store.setInt(k::haylvl.str(),
+                   static_cast<int32_t>(farm::shopItems()[farm::kHay].rows.size()));
+    farm.tavuklvl = static_cast<int32_t>(farm::chickenLadder().rows.size());
+    f.frames(1);
+    EXPECT_EQ(mark("chickenBuyButton"), "max");
+    EXPECT_EQ(mark("hayBuyButton"), "max");
+}
