@@ -51,7 +51,7 @@ void AutoEgg::moneyUp() {
     // The answer stands where the finger was: "+N" rising, the counter pulsing, an egg
     // dropping from just above the tap and its sound.
     scene->popup("+" + core::formatAmount(earned), *at);
-    eggText->play("pulse", engine().time());
+    eggText->play("bump", engine().time());
     services_.play(core::Cue::Tap);
     spawnEggAt(*at);
 }

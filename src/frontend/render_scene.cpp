@@ -33,6 +33,35 @@ int pixels(float v) {
 
 }  // namespace
 
+engine::Rect labelTextBox(const Object& label, const engine::Rect& b, float s) {
+    bool inButton = label.parent && label.parent->kind == Kind::Button;
+    if (!inButton || b.w <= 0 || b.h <= 0) return b;
+    float mx = std::min(6 * s, b.w / 4);
+    return {b.x + mx, b.y, b.w - 2 * mx, b.h};
+}
+
+engine::Rect captionTextBox(const Object& button, const engine::Rect& face, float s) {
+    if (lookOf(button).icon.empty())
+        return {face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s};
+    return {face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
+}
+
+TextRequest textRequestOf(const Object& o, const engine::Rect& box, float scale) {
+    Look look = lookOf(o);
+    int size = o.fontSize > 0 ? o.fontSize
+               : o.kind == Kind::Button ? kDefaultCaptionSize
+                                        : kDefaultLabelSize;
+    TextRequest r;
+    r.text = o.text;
+    r.pixels = pixels(size * kFontScale * scale);
+    r.colour = look.text;
+    r.boxW = box.w > 0 ? pixels(box.w) : 0;
+    r.boxH = box.h > 0 ? pixels(box.h) : 0;
+    r.align = look.align;
+    r.bold = look.bold;
+    return r;
+}
+
 View View::fit(int width, int height, const engine::Insets& safe) {
     View v;
     v.width = width;
@@ -158,11 +187,14 @@ void SceneRenderer::drawObject(const Object& o) {
         case Kind::Slider:
             drawSlider(o, look, b);
             break;
-        case Kind::Label:
+        case Kind::Label: {
             drawBody(o, look, b, look.opacity);
-            drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look, b,
-                     look.opacity, poseFor(o.animState, time_ - o.animStartedAt).scaleY);
+            engine::Rect t = labelTextBox(o, {b.x, b.y, b.w, b.h}, view_.scale);
+            drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look,
+                     {t.x, t.y, t.w, t.h}, look.opacity,
+                     poseFor(o.animState, time_ - o.animStartedAt).scaleY);
             break;
+        }
         default:
             drawBody(o, look, b, look.opacity);
             break;
@@ -278,10 +310,9 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
         drawArt(look.icon, {face.x + (face.w - side) / 2, top, side, side}, alpha, tint);
     }
     if (caption) {
-        Box c = look.icon.empty()
-                    ? Box{face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s}
-                    : Box{face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
-        drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultCaptionSize, look, c, alpha);
+        engine::Rect c = captionTextBox(o, {face.x, face.y, face.w, face.h}, s);
+        drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultCaptionSize, look,
+                 {c.x, c.y, c.w, c.h}, alpha);
     }
 }
 

@@ -31,6 +31,13 @@ struct View {
     }
 };
 
+// Where a label's text may stand: its box, less side margins inside a button so that the text
+// keeps clear of the border; and a button's own caption box (below its icon when it has one).
+engine::Rect labelTextBox(const engine::Object& label, const engine::Rect& box, float scale);
+engine::Rect captionTextBox(const engine::Object& button, const engine::Rect& face, float scale);
+// The text request of a label or button caption drawn in a box on a view of this scale.
+TextRequest textRequestOf(const engine::Object& o, const engine::Rect& textBox, float scale);
+
 class SceneRenderer {
 public:
     using Logger = std::function<void(const std::string&)>;

@@ -111,7 +111,7 @@ bool GameWindow::open() {
         std::cerr << "eggfarm: cannot open the window: " << SDL_GetError() << "\n";
         return false;
     }
-    SDL_SetWindowMinimumSize(window_.get(), 270, 480);
+    SDL_SetWindowMinimumSize(window_.get(), 360, 640);  // the smallest screen labels fit
     setWindowIcon(window_.get(), app_.options().assetsDir);
     engine::Engine& eng = app_.engine();
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,

@@ -28,7 +28,7 @@ TEST(Feedback, ATapAnswersAtTheFingerWithItsEarningsAnEggAPulseAndASound) {
     EXPECT_EQ(popups[0].text, "+1.50K");
     EXPECT_EQ(popups[0].at.x, 300);
     EXPECT_EQ(popups[0].at.y, 500);
-    EXPECT_EQ(f.obj("eggText").animState, "pulse");
+    EXPECT_EQ(f.obj("eggText").animState, "bump");
     EXPECT_EQ(f.cues.take(), std::vector<Cue>{Cue::Tap});
     // The egg starts just above the finger, not at a spawn point.
     f.frames(1);

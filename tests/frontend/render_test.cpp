@@ -289,7 +289,8 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
         const char* state;
         double restsAfter;  // 0: keeps moving (idles loop)
     } cases[] = {{"tavukanim", 0.8},     {"tavukidle", 0},          {"suitChickenEvent", 1.4},
-                 {"suitChickenIdle", 0}, {"moonChickenIdleiki", 0}, {"spiki", 1.75}};
+                 {"suitChickenIdle", 0}, {"moonChickenIdleiki", 0}, {"spiki", 1.75},
+                 {"bump", 0.25},         {"pulse", 0}};
     for (const auto& k : cases) {
         bool any = false;
         for (double t = 0; t < 3; t += 0.05) any = any || moved(frontend::poseFor(k.state, t));
