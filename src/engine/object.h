@@ -52,6 +52,8 @@ public:
     bool interactable = true;
     std::string handler;  // "Component.handler"
     int handlerArg = 0;
+    // A panel that covers the game: the handler that closes it (its "ok"), called by the back key.
+    std::string closeHandler;
 
     // Sliders
     float value = 0, minValue = 0, maxValue = 1;

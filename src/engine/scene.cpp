@@ -107,6 +107,19 @@ bool Scene::click(const std::string& name) {
     return handled;
 }
 
+const Object* Scene::topPanel() const {
+    const Object* top = nullptr;
+    for (const auto& o : objects_)
+        if (!o->parent && !o->closeHandler.empty() && o->visible() && (!top || o->order >= top->order))
+            top = o.get();
+    return top;
+}
+
+bool Scene::closeTopPanel() {
+    const Object* top = topPanel();
+    return top && invoke(top->closeHandler);
+}
+
 ScreenLayout Scene::layout() const {
     return ScreenLayout(engine_.screen(), camera_);
 }

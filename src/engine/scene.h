@@ -64,6 +64,10 @@ public:
     // A tap at a screen point (pixels): the topmost visible pressable button under it.
     bool tap(float screenX, float screenY);
     Object* buttonAt(float screenX, float screenY) const;
+    // The topmost shown panel that covers the game (one with a close handler), if any; the
+    // back key closes it as its "ok" would.
+    const Object* topPanel() const;
+    bool closeTopPanel();
     // The interface on the engine's current screen, through this scene's camera.
     ScreenLayout layout() const;
     // Where the press being handled landed, in screen pixels: the finger, or the centre of a

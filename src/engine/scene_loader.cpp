@@ -53,6 +53,7 @@ void readFields(const json& j, Object& o) {
     o.interactable = j.value("interactable", true);
     o.handler = j.value("handler", "");
     o.handlerArg = j.value("arg", 0);
+    o.closeHandler = j.value("close", "");
     o.value = j.value("value", 0.0f);
     o.minValue = j.value("min", 0.0f);
     o.maxValue = j.value("max", 1.0f);
@@ -170,6 +171,9 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
     for (const auto& o : scene->objects()) {
         if (o->kind == Kind::Button && !o->handler.empty() && !scene->handlers().find(o->handler))
             errors.push_back("button '" + o->name + "' calls '" + o->handler +
+                             "', which no component of the scene registers");
+        if (!o->closeHandler.empty() && !scene->handlers().find(o->closeHandler))
+            errors.push_back("panel '" + o->name + "' closes with '" + o->closeHandler +
                              "', which no component of the scene registers");
     }
     if (errors.empty()) out.scene = std::move(scene);

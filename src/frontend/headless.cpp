@@ -163,6 +163,14 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
                 if (!scene) throw ScriptError{"no scene to tap"};
                 scene->tap(static_cast<float>(parseNumber(args[0], "x")),
                            static_cast<float>(parseNumber(args[1], "y")));
+            } else if (cmd == "back") {
+                need(0);
+                // As the window does: the panel on top closes, else the game sees the key.
+                if (!scene || !scene->closeTopPanel()) {
+                    app.device().setBackKeyReleased(true);
+                    runFrames(app, 1);
+                    app.device().setBackKeyReleased(false);
+                }
             } else if (cmd == "frames") {
                 need(1);
                 long n = parseInt(args[0], "the frame count");

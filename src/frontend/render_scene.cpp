@@ -102,12 +102,24 @@ void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
 
     for (const Object* o : roots) visit(*o, Layer::World);
     layout_.emplace(view.screen(), scene.camera());
-    for (const Object* o : roots) visit(*o, Layer::UI);
+    // The panel on top dims everything beneath it, a panel below included.
+    const Object* top = scene.topPanel();
+    for (const Object* o : roots) {
+        if (o == top) dimScreen();
+        visit(*o, Layer::UI);
+    }
     drawPopups(scene);
 
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
+}
+
+void SceneRenderer::dimScreen() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0x1e, 0x14, 0x0e, 0x70);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
 // Sky above the horizon and ground below it, for the screen beyond the world's art.

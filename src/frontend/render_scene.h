@@ -55,6 +55,7 @@ private:
         float x = 0, y = 0, w = 0, h = 0;
     };
     void clearBackdrop(engine::Scene& scene);
+    void dimScreen();
     void visit(const engine::Object& o, engine::Layer layer);
     void drawObject(const engine::Object& o);
     Box boxOf(const engine::Object& o) const;

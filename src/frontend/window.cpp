@@ -160,6 +160,9 @@ void GameWindow::deliver(const InputActions& in) {
         if (!(ads && ads->tap(c.x, c.y))) app_.engine().queueTap(t.x, t.y);
     }
     bool back = in.back && !(ads && ads->close());
+    // The back key closes the panel on top first, as its "ok" would.
+    engine::Scene* scene = app_.engine().scene();
+    if (back && scene && scene->closeTopPanel()) back = false;
     app_.device().setBackKeyReleased(back);
 }
 

@@ -215,3 +215,39 @@ TEST(EggShop, PacksTradeGoldenEggsForEggsWithoutTheMultiplier) {
 }
 
 }  // namespace
+
+namespace {
+
+// Panels stack (languages over settings); the back key closes the top one as its "ok" does, and
+// every covering panel closes that way.
+TEST(Panels, TheBackKeyClosesThePanelOnTopFirst) {
+    farmtest::FarmFixture f;
+    f.enter();
+    f.press("tutkapat");
+    auto& scene = *f.eng->scene();
+    EXPECT_EQ(scene.topPanel(), nullptr);
+    EXPECT_FALSE(scene.closeTopPanel());
+    f.press("settingsPanelAc");
+    f.press("dilpanelac");
+    ASSERT_NE(scene.topPanel(), nullptr);
+    EXPECT_EQ(scene.topPanel()->name, "dilpanel");
+    EXPECT_TRUE(scene.closeTopPanel());
+    EXPECT_FALSE(f.shown("dilpanel"));
+    EXPECT_TRUE(f.shown("settingsPanel"));
+    EXPECT_TRUE(scene.closeTopPanel());
+    EXPECT_FALSE(f.shown("settingsPanel"));
+
+    for (const auto& o : scene.objects()) {
+        if (o->closeHandler.empty()) continue;
+        if (o->name == "suitChickenPanel")
+            f.press("suitchickenPanelAcKapat");  // one handler opens and closes it
+        else
+            o->setActive(true);
+        EXPECT_EQ(scene.topPanel(), o.get()) << o->name;
+        scene.closeTopPanel();
+        EXPECT_FALSE(o->visible()) << o->name << " stays open after its close";
+        o->setActive(false);
+    }
+}
+
+}  // namespace
