@@ -4,6 +4,7 @@
 // The class is split across auto_egg_*.cpp files by concern; the ladder and shop rows live in
 // farm_tables.cpp.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,8 @@ private:
 
     // Routines
     engine::Routine runNotice(Notice n);
+    void placeNotice(Object* notice);
+    std::map<const Object*, float> noticeHomeY_;
     engine::Routine loadscene();
 
     void closeCloudMenu();

@@ -109,10 +109,25 @@ engine::Routine AutoEgg::runNotice(Notice n) {
     for (ObjectField f : notice.hides) (this->*f)->setActive(false);
     for (ObjectField f : notice.shows) {
         Object* shown = this->*f;
+        placeNotice(shown);
         shown->setActive(true);
         co_await engine::wait(2.0);
         shown->setActive(false);
     }
+}
+
+// A notice stands where its scene puts it, unless the press that caused it is under it: then it
+// moves to the bottom of its panel, off the row just tapped.
+void AutoEgg::placeNotice(Object* notice) {
+    auto home = noticeHomeY_.try_emplace(notice, notice->y).first->second;
+    notice->y = home;
+    std::optional<engine::Vec2> at = scene->pressPoint();
+    if (!at || !notice->parent) return;
+    engine::ScreenLayout layout = scene->layout();
+    engine::Rect r = layout.rectOf(*notice);
+    float reach = 24 * layout.scale();  // a finger's width around the notice
+    if (at->y < r.y - reach || at->y > r.y + r.h + reach) return;
+    notice->y = notice->parent->h - notice->h - 12;
 }
 
 // ---- Main panels: opening one closes the others, never the tutorial ----

@@ -103,3 +103,22 @@ TEST(Feedback, PriceButtonsAreMarkedShortAffordableOrFinished) {
     EXPECT_EQ(mark("chickenBuyButton"), "max");
     EXPECT_EQ(mark("hayBuyButton"), "max");
 }
+
+// A notice that would cover the row just tapped moves to the bottom of its panel.
+TEST(Feedback, TheResultNoticeKeepsOffTheRowJustTapped) {
+    FarmFixture f;
+    auto& farm = f.enter();
+    f.press("tutkapat");
+    f.press("upgradeAc");
+    farm.egg = 0;
+    auto& scene = *f.eng->scene();
+    const float home = f.obj("notEnough").y;
+    ASSERT_TRUE(scene.click("chickenBuyButton"));  // the first row, under the notice's place
+    ASSERT_TRUE(f.shown("notEnough"));
+    engine::Rect notice = scene.layout().rectOf(f.obj("notEnough"));
+    engine::Rect row = scene.layout().rectOf(f.obj("chickenRow"));
+    EXPECT_TRUE(notice.y >= row.y + row.h || notice.y + notice.h <= row.y) << "covers the row";
+    f.seconds(2.1);
+    ASSERT_TRUE(scene.click("tapBuyButton"));  // a row further down: the notice stays put
+    EXPECT_EQ(f.obj("notEnough").y, home);
+}
