@@ -204,6 +204,11 @@ public:
 
     void spawnEggs();
     void refreshPriceStates();
+    void refreshRate();
+    // The top bar's eggs per second and the bar filling towards the next chicken payout.
+    Object* rateText = nullptr;
+    Object* payoutBar = nullptr;
+    double cycleStartedAt_ = -1;
     void spawnEggAt(engine::Vec2 screenPoint);
     void spawnGoldEggs();
 

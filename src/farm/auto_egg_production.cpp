@@ -1,5 +1,9 @@
 // AutoEgg's earnings: the chicken and golden cycles, the tap on the farm and the falling eggs.
+#include <algorithm>
+
 #include "core/format.h"
+#include "i18n/text_table.h"
+#include "i18n/texts.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "farm/auto_egg.h"
@@ -11,6 +15,7 @@ namespace k = core::keys;
 engine::Routine AutoEgg::EggBekle() {
     beklemesuresi = prefs_.getInt(k::bekleme);
     while (OtoEgg) {
+        cycleStartedAt_ = engine().time();
         // The field as it stands now: a cooldown bought during this wait applies from the next.
         co_await engine::wait(beklemesuresi);
         // The reset clears the flag and the store in one step; nothing may be written after it.
@@ -54,6 +59,18 @@ void AutoEgg::moneyUp() {
     eggText->play("bump", engine().time());
     services_.play(core::Cue::Tap);
     spawnEggAt(*at);
+}
+
+void AutoEgg::refreshRate() {
+    bool producing = OtoEgg && cycleStartedAt_ >= 0 && beklemesuresi > 0;
+    rateText->setActive(producing);
+    payoutBar->setActive(producing);
+    if (!producing) return;
+    float perCycle = eggmiktar * rebirthCarpan * (reklamdeger == 1 ? 2 : 1);
+    if (auto t = i18n::texts::perSecond.in(dil))
+        rateText->text = i18n::fill(*t, {{"rate", core::formatAmount(perCycle / beklemesuresi)}});
+    payoutBar->value = static_cast<float>(
+        std::clamp((engine().time() - cycleStartedAt_) / beklemesuresi, 0.0, 1.0));
 }
 
 void AutoEgg::spawnEggAt(engine::Vec2 screenPoint) {

@@ -54,6 +54,7 @@ void AutoEgg::update() {
     // 13.
     refreshSliders();
     refreshPriceStates();
+    refreshRate();
     // 14.
     rebirthCarpan = prefs_.getInt(k::reb);
     if (rebirthCarpan == 0) {

@@ -196,6 +196,8 @@ void AutoEgg::bind(engine::Binder& b) {
     GoldeggTemplates = b.childrenOf("GoldeggTemplates");
     rewards.bind(b, *this);
     save_.bind(b, *this);
+    rateText = b.label("rateText");
+    payoutBar = b.slider("payoutBar");
 }
 
 void AutoEgg::registerHandlers(engine::HandlerTable& t) {

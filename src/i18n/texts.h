@@ -13,6 +13,9 @@ inline constexpr Text secondsUnit{" Seconds", " Saniye"};
 inline constexpr Text atTheTop{"At its top: fully upgraded", "En ust seviyede: tamamen gelisti"};
 inline constexpr std::string_view kMaxed = "MAX";
 
+// The top bar's production rate of the chickens.
+inline constexpr Text perSecond{"+{rate}/s", "+{rate}/sn"};
+
 // The no-network explanation, also a fixed label text of both scenes.
 inline constexpr Text noWifi{
     "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "

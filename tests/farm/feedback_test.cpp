@@ -122,3 +122,21 @@ TEST(Feedback, TheResultNoticeKeepsOffTheRowJustTapped) {
     ASSERT_TRUE(scene.click("tapBuyButton"));  // a row further down: the notice stays put
     EXPECT_EQ(f.obj("notEnough").y, home);
 }
+
+// The top bar shows the chickens' eggs per second and fills a bar towards the next payout.
+TEST(Feedback, TheTopBarShowsTheRateAndTheWayToTheNextPayout) {
+    FarmFixture f;
+    auto& farm = f.enter();
+    EXPECT_FALSE(f.shown("rateText")) << "nothing to show before the first chicken";
+    farm.egg = 60;
+    f.press("tavukupgrade");  // 5 eggs every 10 seconds
+    const double bought = f.eng->time();
+    f.until(bought + 5);
+    EXPECT_EQ(f.text("rateText"), "+0.5/s");
+    EXPECT_NEAR(f.obj("payoutBar").value, 0.5, 0.03);
+    f.until(bought + 10.2);
+    EXPECT_LT(f.obj("payoutBar").value, 0.05) << "a new cycle starts after the payout";
+    f.store.setInt(k::dil.str(), 1);
+    f.frames(1);
+    EXPECT_EQ(f.text("rateText"), "+0.5/sn");
+}
