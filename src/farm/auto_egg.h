@@ -209,6 +209,11 @@ public:
     Object* rateText = nullptr;
     Object* payoutBar = nullptr;
     double cycleStartedAt_ = -1;
+    // The first run's pointers: to the field, then to the upgrade button, until a purchase.
+    void refreshFirstRun();
+    Object* tutEggShop = nullptr;
+    Object* firstTapHint = nullptr;
+    Object* firstUpgradeHint = nullptr;
     void spawnEggAt(engine::Vec2 screenPoint);
     void spawnGoldEggs();
 

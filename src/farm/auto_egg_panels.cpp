@@ -272,13 +272,13 @@ void AutoEgg::moneyplus() {
 // ---- Tutorial ----
 
 void AutoEgg::hideTutorialHighlights() {
-    for (Object* o : {tutUp, tutShop, tutSet, tutStat}) o->setActive(false);
+    for (Object* o : {tutUp, tutShop, tutSet, tutStat, tutEggShop}) o->setActive(false);
 }
 
 void AutoEgg::tutac() {
     dil = prefs_.getInt(k::dil);
     tutlvl = 0;
-    for (Object* o : {tutmenu, tutStat, tutSet, tutUp, tutShop}) o->setActive(true);
+    for (Object* o : {tutmenu, tutStat, tutSet, tutUp, tutShop, tutEggShop}) o->setActive(true);
     upgradePanelkapat();
     settingsPanelkapat();
     staticsPanelkapat();

@@ -55,6 +55,7 @@ void AutoEgg::update() {
     refreshSliders();
     refreshPriceStates();
     refreshRate();
+    refreshFirstRun();
     // 14.
     rebirthCarpan = prefs_.getInt(k::reb);
     if (rebirthCarpan == 0) {

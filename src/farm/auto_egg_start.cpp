@@ -198,6 +198,9 @@ void AutoEgg::bind(engine::Binder& b) {
     save_.bind(b, *this);
     rateText = b.label("rateText");
     payoutBar = b.slider("payoutBar");
+    tutEggShop = b.panel("tutEggShop");
+    firstTapHint = b.panel("firstTapHint");
+    firstUpgradeHint = b.panel("firstUpgradeHint");
 }
 
 void AutoEgg::registerHandlers(engine::HandlerTable& t) {

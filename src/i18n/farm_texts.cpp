@@ -76,6 +76,10 @@ constexpr std::array kFixed = {
     FixedText{"tutstat", "You can see the statistics here", "Buradan istatistigini gorebilirsin"},
     FixedText{"tutset", "just settings", "sadece ayarlar"},
     FixedText{"tutshop", "you can buy the goods here", "buradan esya satin alabilirsin"},
+    FixedText{"tuteggshop", "trade golden eggs for eggs here",
+              "altin yumurtalari burada yumurtaya cevir"},
+    FixedText{"firstTapHintText", "Tap the field to earn eggs", "Yumurta icin tarlaya dokun"},
+    FixedText{"firstUpgradeHintText", "Buy your first chicken here", "Ilk tavugunu buradan al"},
     FixedText{"ikixpaneltext", "2x for incoming eggs", "2x gelen yumurta"},
     FixedText{"BuyAnaEggText", "egg shop", "Yumurta Marketi"},
     // The bottom bar's caption under the egg-shop button: the panel's own title.

@@ -140,3 +140,33 @@ TEST(Feedback, TheTopBarShowsTheRateAndTheWayToTheNextPayout) {
     f.frames(1);
     EXPECT_EQ(f.text("rateText"), "+0.5/sn");
 }
+
+// The first run points at the field, then at the upgrade button, until the first purchase,
+// however the tutorial was closed.
+TEST(Feedback, TheFirstRunPointsAtTheFieldThenTheUpgradeButtonUntilAPurchase) {
+    for (bool throughOk : {false, true}) {
+        FarmFixture f;
+        auto& farm = f.enter();
+        EXPECT_FALSE(f.shown("firstTapHint")) << "not over the tutorial";
+        if (throughOk)
+            for (int i = 0; i < 8 && f.shown("tutmenu"); ++i) f.press("tut");
+        else
+            f.press("tutkapat");
+        ASSERT_FALSE(f.shown("tutmenu"));
+        f.frames(1);
+        EXPECT_TRUE(f.shown("firstTapHint")) << throughOk;
+        EXPECT_FALSE(f.shown("firstUpgradeHint"));
+        farm.egg = 60;
+        f.frames(1);
+        EXPECT_FALSE(f.shown("firstTapHint"));
+        EXPECT_TRUE(f.shown("firstUpgradeHint"));
+        f.press("upgradeAc");
+        f.frames(1);
+        EXPECT_FALSE(f.shown("firstUpgradeHint")) << "not over an open panel";
+        f.press("tavukupgrade");
+        f.press("upgradePanelkapat");
+        f.frames(1);
+        EXPECT_FALSE(f.shown("firstTapHint"));
+        EXPECT_FALSE(f.shown("firstUpgradeHint"));
+    }
+}

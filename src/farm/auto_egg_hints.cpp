@@ -1,4 +1,9 @@
-// AutoEgg's buy buttons at a glance: dimmed while the player cannot pay, finished at the top.
+// AutoEgg's buy buttons at a glance (dimmed while the player cannot pay, finished at the top)
+// and the first run's pointers.
+#include <algorithm>
+#include <iterator>
+
+#include "engine/scene.h"
 #include "farm/auto_egg.h"
 #include "farm/farm_tables.h"
 
@@ -39,6 +44,17 @@ void AutoEgg::refreshPriceStates() {
         bool canPay = !top && this->*item.currency >= item.rows[static_cast<size_t>(level)].cost;
         markPrice((this->*item.priceLabel)->parent, top, allowed && canPay);
     }
+}
+
+void AutoEgg::refreshFirstRun() {
+    const int32_t levels[] = {tavuklvl, egglvl,    taplvl,    foragelvl, haylvl,        shovellvl,
+                              broomlvl, barrellvl, eggdeclvl, treelvl,   fertilizerlvl, lanternlvl};
+    bool bought = std::any_of(std::begin(levels), std::end(levels), [](int32_t l) { return l > 0; });
+    bool calm = !tutmenu->visible() && !scene->topPanel();
+    bool canBuy = egg >= chickenLadder().rows.front().cost;
+    bool first = !bought && rebirthCarpan <= 1 && calm;
+    firstTapHint->setActive(first && !canBuy);
+    firstUpgradeHint->setActive(first && canBuy);
 }
 
 }  // namespace farm
