@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "run_binary.h"
 
@@ -32,15 +33,21 @@ TEST(Headless, TheLoadingSliderStaysWithinItsRangeAndTheLabelFollowsTheLanguage)
     auto r = runGame("--data-dir " + data.path(), script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     bool sawLoading = false;
+    float last = 0;
+    std::set<float> shown;
     for (auto& d : r.dumps) {
         if (d["scene"] != 0) continue;
         sawLoading = true;
         float v = d["objects"]["slider"]["value"];
-        EXPECT_GE(v, 0.0f);
+        EXPECT_GE(v, last) << "the bar never goes back";
         EXPECT_LE(v, 1.0f);
+        last = v;
+        shown.insert(v);
         EXPECT_EQ(d["objects"]["loadText"]["text"], "Yukleniyor...");
     }
     EXPECT_TRUE(sawLoading);
+    EXPECT_GT(shown.size(), 10u) << "the bar moves visibly over the load, not in one jump";
+    EXPECT_GE(last, 0.6f);
     EXPECT_NE(r.dumps.back()["scene"], 0);
 }
 
