@@ -18,8 +18,8 @@ constexpr float kLeastShare = 0.75f;
 struct Screen {
     int w, h;
 };
-// The window's smallest size and a large phone.
-constexpr Screen kScreens[] = {{360, 640}, {1440, 3120}};
+// The smallest scale (landscape), the smallest window and a large phone.
+constexpr Screen kScreens[] = {{960, 540}, {360, 640}, {1440, 3120}};
 
 // Values at their widest, so that counters and prices are measured at their longest.
 void fillWidest(FarmFixture& f) {
