@@ -102,13 +102,16 @@ void SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
 
     for (const Object* o : roots) visit(*o, Layer::World);
     layout_.emplace(view.screen(), scene.camera());
-    // The panel on top dims everything beneath it, a panel below included.
+    // The panel on top dims everything beneath it, a panel below and the "+N" of taps included.
     const Object* top = scene.topPanel();
     for (const Object* o : roots) {
-        if (o == top) dimScreen();
+        if (o == top) {
+            drawPopups(scene);
+            dimScreen();
+        }
         visit(*o, Layer::UI);
     }
-    drawPopups(scene);
+    if (!top) drawPopups(scene);
 
     text_.endFrame();
     art_.endFrame();
