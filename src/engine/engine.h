@@ -31,7 +31,8 @@ public:
     ~Engine();
 
     // Switches to a scene after the current frame; an index without a scene is a logged error.
-    bool loadScene(int index);
+    // `betweenScenes` runs once the old scene is gone, before the new one starts.
+    bool loadScene(int index, std::function<void()> betweenScenes = {});
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     // Builds and enters a scene right now (start-up, tests); false with the errors logged.
     bool enterScene(int index);
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<AsyncLoad> async_;
     int asyncStage_ = 0;
     int pendingIndex_ = -1;
+    std::function<void()> betweenScenes_;
 
     std::mutex queueMutex_;
     std::deque<std::function<void()>> queue_;

@@ -68,6 +68,7 @@ public:
     ~GameWindow() {
         app_.engine().onRender = nullptr;
         app_.services().sounds = nullptr;
+        app_.device().setClipboardAccess(nullptr, nullptr);
     }
     bool open();
     int run();
@@ -118,6 +119,14 @@ bool GameWindow::open() {
                                               [&eng](const std::string& l) { eng.log(l); });
     eng.onRender = [this] { render(); };
     app_.services().sounds = &sounds_;
+    app_.device().setClipboardAccess(
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+        [] {
+            char* t = SDL_GetClipboardText();
+            std::string text = t ? t : "";
+            SDL_free(t);
+            return text;
+        });
     readOutputSize();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
 #include "persistence/cloud_variables.h"
+#include "persistence/save_transfer_panel.h"
 #include "presentation/animators.h"
 #include "presentation/camera_size.h"
 #include "presentation/iap_panel.h"
@@ -40,6 +41,8 @@ engine::ComponentFactory makeComponentFactory(core::Services& services) {
         if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
         if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
         if (type == "AutoEgg") return std::make_unique<farm::AutoEgg>(services);
+        if (type == "SaveTransferPanel")
+            return std::make_unique<persistence::SaveTransferPanel>(services);
         if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
         // Further component types are added above this line, one line each.

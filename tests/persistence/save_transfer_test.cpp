@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "../farm/farm_fixture.h"
 #include "../frontend/run_binary.h"
 
 namespace {
@@ -127,6 +128,60 @@ TEST(SaveTransfer, ExportOnOneFolderImportIntoAnotherGivesTheSameGame) {
                         .c_str()),
         0);
     EXPECT_EQ(dumpOf(b.path()), right);
+}
+
+}  // namespace
+
+namespace {
+
+// In the settings: export to the clipboard and a file, import asks first, then replaces the
+// game once the farm has gone; a text that is not a save says so and changes nothing.
+TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
+    testing_support::TempDir dirA, dirB;
+    farmtest::FarmFixture a;
+    a.settings.dataDir = dirA.path();
+    auto& farmA = a.enter();
+    a.press("tutkapat");
+    farmA.egg = 500;
+    a.press("tavukupgrade");
+    a.press("settingsPanelAc");
+    a.frames(1);
+    ASSERT_TRUE(a.eng->scene()->click("exportButton"));
+    std::string text = a.device.clipboard();
+    ASSERT_EQ(text.rfind("EGGFARM-SAVE:1:", 0), 0u);
+    std::ifstream file(dirA.path() + "/eggfarm-save.txt");
+    std::string written{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(written, text + "\n");
+    EXPECT_TRUE(a.shown("transferNotice"));
+
+    farmtest::FarmFixture b;
+    b.settings.dataDir = dirB.path();
+    b.enter();
+    b.press("tutkapat");
+    b.press("settingsPanelAc");
+    b.frames(1);
+    b.device.setClipboard("hello");
+    ASSERT_TRUE(b.eng->scene()->click("importButton"));
+    EXPECT_FALSE(b.shown("importConfirm"));
+    EXPECT_EQ(b.text("transferNoticeText"), "That is not an Egg Farm save; nothing changed");
+
+    b.device.setClipboard(text);
+    ASSERT_TRUE(b.eng->scene()->click("importButton"));
+    ASSERT_TRUE(b.shown("importConfirm"));
+    EXPECT_TRUE(b.eng->scene()->closeTopPanel()) << "the back key keeps the game";
+    EXPECT_EQ(b.store.getInt("lvl"), 0);
+
+    ASSERT_TRUE(b.eng->scene()->click("importButton"));
+    ASSERT_TRUE(b.eng->scene()->click("importYesButton"));
+    b.frames(1);
+    EXPECT_EQ(b.eng->sceneIndex(), 0) << "the game starts over from the loading scene";
+    std::map<std::string, platform::PrefValue> left, right;
+    a.store.forEach([&left](const std::string& k, const platform::PrefValue& v) { left[k] = v; });
+    b.store.forEach([&right](const std::string& k, const platform::PrefValue& v) { right[k] = v; });
+    EXPECT_EQ(left, right);
+    b.seconds(3);
+    EXPECT_EQ(b.eng->sceneIndex(), 1);
+    EXPECT_EQ(b.farm().tavuklvl, 1);
 }
 
 }  // namespace
