@@ -66,6 +66,17 @@ call AutoEgg.sifirla
 frames 2
 screenshot $dir/reset.png
 back
+call AutoEgg.GameServicesAc
+frames 2
+screenshot $dir/leaderboard.png
+back
+call SaveTransferPanel.exportSave
+frames 2
+screenshot $dir/export.png
+call SaveTransferPanel.importSave
+frames 2
+screenshot $dir/import.png
+back
 back
 call AutoEgg.suitchickenPanelAcKapat
 frames 2

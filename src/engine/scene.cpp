@@ -110,7 +110,8 @@ bool Scene::click(const std::string& name) {
 const Object* Scene::topPanel() const {
     const Object* top = nullptr;
     for (const auto& o : objects_)
-        if (!o->parent && !o->closeHandler.empty() && o->visible() && (!top || o->order >= top->order))
+        if (!o->parent && !o->closeHandler.empty() && o->visible() &&
+            (!top || o->order >= top->order))
             top = o.get();
     return top;
 }

@@ -131,7 +131,8 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
     for (auto& [o, j] : made) {
         std::string follow = j->value("follow", "");
         if (o->anchor == Anchor::World && follow.empty())
-            errors.push_back("object '" + o->name + "' is anchored to the world but follows nothing");
+            errors.push_back("object '" + o->name +
+                             "' is anchored to the world but follows nothing");
         if (follow.empty()) continue;
         const Object* f = scene->find(follow);
         if (!f || f->layer != Layer::World)

@@ -49,7 +49,8 @@ void AutoEgg::refreshPriceStates() {
 void AutoEgg::refreshFirstRun() {
     const int32_t levels[] = {tavuklvl, egglvl,    taplvl,    foragelvl, haylvl,        shovellvl,
                               broomlvl, barrellvl, eggdeclvl, treelvl,   fertilizerlvl, lanternlvl};
-    bool bought = std::any_of(std::begin(levels), std::end(levels), [](int32_t l) { return l > 0; });
+    bool bought =
+        std::any_of(std::begin(levels), std::end(levels), [](int32_t l) { return l > 0; });
     bool calm = !tutmenu->visible() && !scene->topPanel();
     bool canBuy = egg >= chickenLadder().rows.front().cost;
     bool first = !bought && rebirthCarpan <= 1 && calm;

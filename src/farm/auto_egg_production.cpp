@@ -78,7 +78,8 @@ void AutoEgg::spawnEggAt(engine::Vec2 screenPoint) {
     auto w = static_cast<float>(engine().screenWidth());
     auto h = static_cast<float>(engine().screenHeight());
     const float above = 12 * scene->layout().scale();  // just clear of the fingertip
-    engine::Vec2 p = scene->camera().screenToWorld(screenPoint.x, h - (screenPoint.y - above), w, h);
+    float fromBottom = h - (screenPoint.y - above);  // the camera counts y from the bottom
+    engine::Vec2 p = scene->camera().screenToWorld(screenPoint.x, fromBottom, w, h);
     scene->spawn(*eggTemplates.front(), p, object->rotation);
 }
 

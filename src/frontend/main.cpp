@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         std::cerr << "eggfarm: " << app.error() << "\n";
         return 1;
     }
-    if (!exportFile.empty() || !importFile.empty()) return transferSave(app, exportFile, importFile);
+    if (!exportFile.empty() || !importFile.empty())
+        return transferSave(app, exportFile, importFile);
     if (!screenshot.empty() && script.empty()) {
         std::string error;
         for (int i = 0; i < screenshotFrames; ++i) {

@@ -383,7 +383,8 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
                  (img->h - h) / 2, w, h};
     // A pulse scales the drawn text about its centre; the cached image stays the same.
     SDL_FRect dst{x + w * (1 - zoom) / 2, y + h * (1 - zoom) / 2, w * zoom, h * zoom};
-    if (zoom == 1) dst = {std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
+    if (zoom == 1)
+        dst = {std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
     SDL_SetTextureAlphaMod(img->texture.get(), alphaByte(alpha));
     SDL_RenderCopyF(renderer_, img->texture.get(), &src, &dst);
 }

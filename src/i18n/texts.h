@@ -16,8 +16,9 @@ inline constexpr std::string_view kMaxed = "MAX";
 // Carrying a save by hand (settings); {file} is the file in the data folder.
 inline constexpr Text exportCaption{"export", "disa aktar"};
 inline constexpr Text importCaption{"import", "ice aktar"};
-inline constexpr Text exported{"Save copied to the clipboard and written to {file}",
-                               "Kayit panoya kopyalandi ve {file} dosyasina yazildi"};
+inline constexpr Text exported{
+    "Save copied to the clipboard and written to {file} in the save folder",
+    "Kayit panoya kopyalandi ve kayit klasorunde {file} dosyasina yazildi"};
 inline constexpr Text exportFailed{"Save copied to the clipboard; {file} could not be written",
                                    "Kayit panoya kopyalandi; {file} yazilamadi"};
 inline constexpr Text importAsk{
@@ -25,14 +26,22 @@ inline constexpr Text importAsk{
     "Bu oyun ice aktarilan kayitla degistirilsin mi? Su anki ilerlemeniz silinir."};
 inline constexpr Text importYes{"replace", "degistir"};
 inline constexpr Text importNo{"keep", "kalsin"};
-inline constexpr Text nothingToImport{"Copy a save to the clipboard or into {file} first",
-                                      "Once bir kaydi panoya ya da {file} dosyasina koy"};
+inline constexpr Text nothingToImport{
+    "Copy a save to the clipboard or into {file} in the save folder first",
+    "Once bir kaydi panoya ya da kayit klasorundeki {file} dosyasina koy"};
 inline constexpr Text importNotOurs{"That is not an Egg Farm save; nothing changed",
                                     "Bu bir Egg Farm kaydi degil; hicbir sey degismedi"};
 inline constexpr Text importDamaged{"The save is damaged; nothing changed",
                                     "Kayit bozuk; hicbir sey degismedi"};
 inline constexpr Text importNewer{"The save is from a newer version; nothing changed",
                                   "Kayit daha yeni bir surumden; hicbir sey degismedi"};
+
+// The leaderboard and achievements panel as rows; {percent} is the way to a locked one.
+inline constexpr Text boardTitle{"Leaderboard: Rebirth", "Lider Siralamasi: Yeniden Dogus"};
+inline constexpr Text yourBest{"Your best: {best}", "En iyi skorun: {best}"};
+inline constexpr Text achievementsTitle{"Achievements", "Basarimlar"};
+inline constexpr Text unlockedState{"unlocked", "acildi"};
+inline constexpr Text lockedState{"{percent}%", "%{percent}"};
 
 // The top bar's production rate of the chickens.
 inline constexpr Text perSecond{"+{rate}/s", "+{rate}/sn"};

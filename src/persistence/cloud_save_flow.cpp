@@ -177,6 +177,9 @@ void CloudSaveFlow::CloudSaveDeactive() {
 
 void CloudSaveFlow::GameServicesAc() {
     GameServicesText->text = gameServicesText(achievements_, leaderboards_, *stage_.dil);
+    if (host_ && host_->owner() && host_->owner()->scene)
+        fillGameServicesRows(*host_->owner()->scene, achievements_, leaderboards_,
+                             services_.store, *stage_.dil);
     GameServicesPanel->setActive(true);
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene.h"
 #include "persistence/stage.h"
 #include "platform/cloud_service.h"
+#include "platform/pref_store.h"
 #include "platform/settings.h"
 
 namespace persistence {
@@ -54,5 +56,9 @@ private:
 // English).
 std::string gameServicesText(const Achievements& achievements, const Leaderboards& leaderboards,
                              int32_t dil);
+// The same as rows, where the scene has them (game_services_rows.cpp).
+void fillGameServicesRows(engine::Scene& scene, const Achievements& achievements,
+                          const Leaderboards& leaderboards, const platform::PrefStore& store,
+                          int32_t dil);
 
 }  // namespace persistence

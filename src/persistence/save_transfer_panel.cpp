@@ -65,13 +65,13 @@ void SaveTransferPanel::exportSave() {
     if (!written) engine().log(type + ": cannot write " + filePath());
     int32_t dil = services_.prefs().getInt(core::keys::dil);
     const i18n::Text& said = written ? t::exported : t::exportFailed;
-    if (auto s = said.in(dil)) notify(i18n::fill(*s, {{"file", filePath()}}));
+    if (auto s = said.in(dil)) notify(i18n::fill(*s, {{"file", kFileName}}));
 }
 
 void SaveTransferPanel::importSave() {
     int32_t dil = services_.prefs().getInt(core::keys::dil);
     auto say = [this, dil](const i18n::Text& text) {
-        if (auto s = text.in(dil)) notify(i18n::fill(*s, {{"file", filePath()}}));
+        if (auto s = text.in(dil)) notify(i18n::fill(*s, {{"file", kFileName}}));
     };
     // The clipboard first; the file in the data folder when the clipboard holds no save.
     std::string text = services_.device.clipboard();

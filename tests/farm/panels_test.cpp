@@ -251,3 +251,26 @@ TEST(Panels, TheBackKeyClosesThePanelOnTopFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The leaderboard and achievements panel lists rows: the best, and each achievement's way there.
+TEST(Panels, TheGameServicesPanelShowsRowsWithProgress) {
+    farmtest::FarmFixture f;
+    f.enter();
+    f.store.setFloat("egg", 5000);
+    ASSERT_TRUE(f.eng->scene()->invoke("AutoEgg.GameServicesAc"));
+    EXPECT_TRUE(f.shown("achievementRow0"));
+    EXPECT_EQ(f.text("servicesBest"), "Your best: 0");
+    EXPECT_EQ(f.text("achievementName1"), "10,000 eggs");
+    EXPECT_FLOAT_EQ(f.obj("achievementBar1").value, 0.5f);
+    EXPECT_EQ(f.text("achievementState1"), "50%");
+    EXPECT_EQ(f.text("achievementState5"), "0%") << "no moon eggs yet";
+    f.store.setInt("dil", 1);
+    f.frames(1);
+    ASSERT_TRUE(f.eng->scene()->invoke("AutoEgg.GameServicesAc"));
+    EXPECT_EQ(f.text("achievementState1"), "%50");
+    EXPECT_EQ(f.text("servicesBest"), "En iyi skorun: 0");
+}
+
+}  // namespace

@@ -78,6 +78,9 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsInBothLanguagesOnTheSmallestAndLargestS
                 if (f.eng->sceneIndex() != index) continue;  // moved on: measured on its own
                 std::string where = file + " " + (dil ? "tr" : "en") + " " +
                                     std::to_string(screen.w) + "x" + std::to_string(screen.h);
+                // Texts written when a panel opens.
+                for (const char* opener : {"AutoEgg.GameServicesAc"})
+                    if (f.eng->scene()->handlers().find(opener)) f.eng->scene()->invoke(opener);
                 expectAllFit(*f.eng->scene(), fonts, where);
                 // The tutorial's lines are written one after the other into one label.
                 if (!f.eng->scene()->handlers().find("AutoEgg.tut")) continue;
