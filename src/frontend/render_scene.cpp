@@ -127,21 +127,42 @@ void SceneRenderer::dimScreen() {
 
 // Sky above the horizon and ground below it, for the screen beyond the world's art.
 void SceneRenderer::clearBackdrop(engine::Scene& scene) {
-    auto colour = [&scene](const char* key) {
+    auto text = [&scene](const char* key, const char* fallback) {
         auto it = scene.backdrop.find(key);
-        return it == scene.backdrop.end() ? Rgba{0, 0, 0, 255}
-                                          : parseColour(it->second).value_or(Rgba{0, 0, 0, 255});
+        return it == scene.backdrop.end() ? std::string(fallback) : it->second;
     };
-    Rgba sky = colour("sky"), ground = colour("ground");
-    SDL_SetRenderDrawColor(renderer_, sky.r, sky.g, sky.b, 255);
-    SDL_RenderClear(renderer_);
-    auto it = scene.backdrop.find("horizon");
-    float horizon = it == scene.backdrop.end() ? 0 : std::strtof(it->second.c_str(), nullptr);
-    auto W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
-    float y = scene.camera().worldToScreen(0, horizon, W, H).y;
-    SDL_FRect below{0, y, W, H - y};
-    SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, 255);
-    if (below.h > 0) SDL_RenderFillRectF(renderer_, &below);
+    auto colour = [&text](const char* key, const char* fallback) {
+        return parseColour(text(key, fallback)).value_or(Rgba{0, 0, 0, 255});
+    };
+    auto worldY = [this, &scene, &text](const char* key, const char* fallback) {
+        float y = std::strtof(text(key, fallback).c_str(), nullptr);
+        return scene.camera()
+            .worldToScreen(0, y, static_cast<float>(view_.width), static_cast<float>(view_.height))
+            .y;
+    };
+    // Sky down to the horizon and ground below it, each a gradient over the art's own span
+    // ("top" to "horizon", "horizon" to "bottom") and flat beyond it.
+    Rgba sky = colour("sky", "#000000"), ground = colour("ground", "#000000");
+    float top = worldY("top", "0"), horizon = worldY("horizon", "0"), bottom = worldY("bottom", "0");
+    band(0, top, sky, sky);
+    band(top, horizon, sky, colour("sky_horizon", text("sky", "#000000").c_str()));
+    band(horizon, bottom, colour("ground_horizon", text("ground", "#000000").c_str()), ground);
+    band(bottom, static_cast<float>(view_.height), ground, ground);
+}
+
+// A full-width band of the output between two heights, shading from one colour to another.
+void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
+    y0 = std::max(0.0f, y0);
+    y1 = std::min(static_cast<float>(view_.height), y1);
+    if (y1 <= y0) return;
+    auto W = static_cast<float>(view_.width);
+    auto c = [](Rgba k) { return SDL_Color{k.r, k.g, k.b, 255}; };
+    SDL_Vertex v[4] = {{{0, y0}, c(from), {0, 0}},
+                       {{W, y0}, c(from), {0, 0}},
+                       {{0, y1}, c(to), {0, 0}},
+                       {{W, y1}, c(to), {0, 0}}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, order, 6);
 }
 
 // "+N" rising from where the finger was and fading, a dark shadow under golden text.

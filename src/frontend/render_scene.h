@@ -55,6 +55,7 @@ private:
         float x = 0, y = 0, w = 0, h = 0;
     };
     void clearBackdrop(engine::Scene& scene);
+    void band(float y0, float y1, Rgba from, Rgba to);
     void dimScreen();
     void visit(const engine::Object& o, engine::Layer layer);
     void drawObject(const engine::Object& o);
