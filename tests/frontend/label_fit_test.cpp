@@ -1,5 +1,5 @@
-// Every label of every scene, in both languages, on the smallest and the largest screen the
-// game supports: its text fits its box, descenders included, at a size that still reads beside
+// Every label of every scene, in both languages, on every screen shape from the smallest to the
+// largest: its text fits its box, descenders included, at a size that still reads beside
 // its neighbours.
 #include <gtest/gtest.h>
 
@@ -18,8 +18,9 @@ constexpr float kLeastShare = 0.75f;
 struct Screen {
     int w, h;
 };
-// The smallest scale (landscape), the smallest window and a large phone.
-constexpr Screen kScreens[] = {{960, 540}, {360, 640}, {1440, 3120}};
+// The four shapes the game is laid out for, the smallest window and a large phone.
+constexpr Screen kScreens[] = {{540, 960}, {444, 960}, {405, 960},
+                               {960, 540}, {360, 640}, {1440, 3120}};
 
 // Values at their widest, so that counters and prices are measured at their longest.
 void fillWidest(FarmFixture& f) {
@@ -61,7 +62,7 @@ void expectAllFit(engine::Scene& scene, frontend::Fonts& fonts, const std::strin
                       << (m.fit.fits ? "" : ", and does not fit");
 }
 
-TEST(LabelFit, EveryLabelOfEverySceneFitsInBothLanguagesOnTheSmallestAndLargestScreen) {
+TEST(LabelFit, EveryLabelOfEverySceneFitsInBothLanguagesOnEveryShape) {
     frontend::SdlLibs libs;
     ASSERT_TRUE(libs.ok()) << libs.error();
     frontend::Fonts fonts;

@@ -138,6 +138,20 @@ TEST(Render, DrawsTheShownTreeInOrderWithTheWorldBelowTheCanvas) {
     EXPECT_TRUE(near(c.at(540 - 60, 480), {0, 0, 0}));
 }
 
+// Beyond the world's art the screen shows the scene's sky above its horizon and ground below,
+// and the interface is drawn where the layout anchors it, not in a letterboxed column.
+TEST(Render, TheBackdropFillsTheScreenAndBarsReachTheEdges) {
+    Canvas c(R"({"backdrop": {"sky": "#0000ff", "ground": "#00ff00", "horizon": 0},
+      "objects": [{"name": "bar", "kind": "panel", "x": 0, "y": 864, "w": 540, "h": 96,
+       "style": {"fill": "#ff0000", "radius": 0}}]})",
+             960, 540);
+    c.draw();
+    EXPECT_TRUE(near(c.at(10, 100), {0, 0, 255})) << show(c.at(10, 100));
+    EXPECT_TRUE(near(c.at(10, 400), {0, 255, 0})) << show(c.at(10, 400));
+    EXPECT_TRUE(near(c.at(5, 535), {255, 0, 0})) << "the bottom bar spans the landscape screen";
+    EXPECT_TRUE(near(c.at(955, 535), {255, 0, 0}));
+}
+
 TEST(Render, PanelsFillWithTheirGradientInsideRoundedCorners) {
     Canvas c(R"({"objects": [
       {"name": "card", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 200,
