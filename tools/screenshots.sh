@@ -36,6 +36,7 @@ wait 4.5
 tap 200 520
 frames 6
 screenshot $dir/farm.png
+wait 1
 call AutoEgg.upgradeAc
 frames 2
 screenshot $dir/upgrade.png
@@ -77,6 +78,7 @@ call SaveTransferPanel.importSave
 frames 2
 screenshot $dir/import.png
 back
+wait 3.2
 back
 call AutoEgg.suitchickenPanelAcKapat
 frames 2
