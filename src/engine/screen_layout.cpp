@@ -109,6 +109,7 @@ Rect ScreenLayout::rootRect(const Object& root, Anchor a, float& originX, float&
 }
 
 Rect ScreenLayout::rectOf(const Object& o) const {
+    if (o.layer == Layer::World) return worldScreenRect(o, camera_, screen_);
     const Object& root = rootOf(o);
     float ox = 0, oy = 0, s = 1;
     Rect r = rootRect(root, defaultAnchor(root), ox, oy, s);

@@ -41,7 +41,7 @@ public:
     // The centred canvas column's top-left corner on the screen.
     float columnX() const { return columnX_; }
     float columnY() const { return columnY_; }
-    // The screen rectangle of a UI object.
+    // The screen rectangle of an object: a UI one as anchored, a world one through the camera.
     Rect rectOf(const Object& o) const;
 
 private:

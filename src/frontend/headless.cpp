@@ -110,7 +110,8 @@ std::string dumpState(App& app) {
             if (o->kind == engine::Kind::Slider) j["value"] = floatJson(o->value);
             if (o->kind == engine::Kind::Button) j["interactable"] = o->interactable;
             if (!o->animState.empty()) j["anim"] = o->animState;
-            if (o->layer == engine::Layer::UI) j["rect"] = rectJson(layout.rectOf(*o));
+            if (o->layer == engine::Layer::UI || o->w > 0)
+                j["rect"] = rectJson(layout.rectOf(*o));
             objects[o->name] = std::move(j);
         }
     }

@@ -92,3 +92,33 @@ TEST(Headless, FloatsArePrintedSoTheyReadBackExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// --screen lays the game out on that shape: the dump's rectangles show the bars at the edges,
+// a tap lands where its pixel is, the back key closes the panel on top, and the effects are
+// listed.
+TEST(Headless, TheScreenShapeTapsBackAndSoundsShowInTheDump) {
+    testing_support::TempDir data;
+    auto r = testing_support::runGame(
+        "--screen 444x960 --time-server 127.0.0.1:9 --data-dir " + data.path(),
+        "wait 2\ncall AutoEgg.tutkapat\ntap 222 500\ncall AutoEgg.settingsPanelAc\n"
+        "call AutoEgg.dilpanelac\nback\ndump\nback\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    auto& d = r.dumps[0];
+    auto rect = [&d](const char* name) { return d["objects"][name]["rect"]; };
+    EXPECT_EQ(rect("topBar")[0], 0);
+    EXPECT_EQ(rect("topBar")[1], 0);
+    EXPECT_EQ(rect("topBar")[2], 444);
+    double bottom = rect("bottomBar")[1].get<double>() + rect("bottomBar")[3].get<double>();
+    EXPECT_NEAR(bottom, 960, 0.1);
+    EXPECT_TRUE(rect("rink").is_array()) << "world objects have their rectangle too";
+    EXPECT_EQ(d["prefs"]["egg"], 1) << "the tap on the field earned its egg";
+    EXPECT_EQ(d["sounds"], nlohmann::json::array({"tap"}));
+    EXPECT_FALSE(d["objects"]["dilpanel"]["visible"]) << "back closed the languages";
+    EXPECT_TRUE(d["objects"]["settingsPanel"]["visible"]);
+    EXPECT_FALSE(r.dumps[1]["objects"]["settingsPanel"]["visible"]);
+}
+
+}  // namespace
