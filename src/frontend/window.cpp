@@ -76,6 +76,7 @@ public:
 private:
     bool createRenderer(bool vsync);
     void readOutputSize();
+    void toggleFullscreen();
     void handleEvents(InputActions& actions);
     void deliver(const InputActions& in);
     bool adShowing() const;
@@ -91,6 +92,8 @@ private:
     WindowSounds sounds_{music_};
     PointerSpace space_;
     int vsync_ = -1;
+    bool fullscreen_ = false;
+    SDL_Rect windowed_{};
     Clock::time_point start_, last_, next_;
 };
 
@@ -142,6 +145,27 @@ void GameWindow::readOutputSize() {
     space_.pointScaleX = ww > 0 ? static_cast<float>(w) / ww : 1;
     space_.pointScaleY = wh > 0 ? static_cast<float>(h) / wh : 1;
     app_.engine().setScreenSize(w, h);
+}
+
+// Fullscreen as a borderless window over the whole display: unlike the window manager's
+// fullscreen state it also works where no window manager runs (there the state is never
+// applied and the picture stayed in the old window's corner).
+void GameWindow::toggleFullscreen() {
+    SDL_Window* w = window_.get();
+    if (!fullscreen_) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) != 0) return;
+        SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, bounds.x, bounds.y);
+        SDL_SetWindowSize(w, bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
 }
 
 void GameWindow::handleEvents(InputActions& actions) {
@@ -205,10 +229,7 @@ int GameWindow::run() {
     for (;;) {
         InputActions in;
         handleEvents(in);
-        if (in.toggleFullscreen) {
-            bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (in.toggleFullscreen) toggleFullscreen();
         for (bool paused : in.pauses) app_.pause(paused);
         if (in.quit) break;
         auto now = Clock::now();
