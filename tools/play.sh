@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game (release) into build/ and starts it in a window.
+# Installs what is missing, builds the game (optimised, with debug info) into build/ and starts
+# it in a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh

@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "i18n/language.h"
+#include "i18n/text_table.h"
 #include "i18n/texts.h"
 #include "engine/scene.h"
 
@@ -59,6 +60,7 @@ void StageRewards::RandomNumberGenerator(float earnEgg) {
         freeThanksText->text = i18n::fill(thanks.in(*lang), {{"amount", core::formatAmount(earnEgg)}});
     egg_ = egg_ + earnEgg;
     services_.prefs().setFloat(eggKey_, egg_);
+    services_.play(core::Cue::Reward);
     startThanksPanel();
 }
 
@@ -81,6 +83,8 @@ engine::Routine StageRewards::sayacikix() {
         if (auto lang = i18n::languageOf(dil_, i18n::texts::countdown.others))
             sayacText->text =
                 i18n::fill(i18n::texts::countdown.in(*lang), {{"seconds", std::to_string(sayac)}});
+        // The badge in the top bar counts down with the bar.
+        ikixtext->text = "2x " + sayacText->text;
         co_await engine::wait(1.0);
         sayac -= 1;
     }

@@ -173,6 +173,7 @@ void TarsaADS::onShowComplete(const std::string& placement, platform::AdShowComp
         denemereklam = AdRequest::Interstitial;
         log("2xFinished");
         services_.prefs().setInt(core::keys::odul, 1);
+        services_.play(core::Cue::Reward);
         ikixegg->setActive(false);
         startRoutine(reklamdegerSifir(), "reklamdegerSifir");
         startRoutine(thanksPanel(), "thanksPanel");

@@ -5,6 +5,7 @@
 
 #include "core/network_clock.h"
 #include "core/prefs.h"
+#include "core/sound_cues.h"
 #include "platform/device.h"
 #include "platform/pref_store.h"
 #include "platform/settings.h"
@@ -27,6 +28,9 @@ struct Services {
     // Background work (time query, cloud and ad I/O) reports here whether it is still busy,
     // so the headless driver can settle before it reads the state.
     std::vector<std::function<bool()>> busyProbes;
+    SoundCues* sounds = nullptr;  // none: silent (tests, headless without a recorder)
+
+    void play(Cue c) const { playCue(sounds, prefs(), c); }
 
     Prefs prefs() const { return Prefs(store); }
 };

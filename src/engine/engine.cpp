@@ -12,13 +12,14 @@ Engine::~Engine() {
     scene_.reset();
 }
 
-bool Engine::loadScene(int index) {
+bool Engine::loadScene(int index, std::function<void()> betweenScenes) {
     if (!sceneFiles_.count(index)) {
         log("Scene with build index " + std::to_string(index) +
             " couldn't be loaded: the game has no scene with that index");
         return false;
     }
     pendingIndex_ = index;
+    betweenScenes_ = std::move(betweenScenes);
     return true;
 }
 
@@ -125,7 +126,9 @@ void Engine::applySwitch() {
         pendingIndex_ = -1;
         async_.reset();
         pending_.reset();
-        enterScene(index);
+        auto between = std::move(betweenScenes_);
+        betweenScenes_ = nullptr;
+        if (enterScene(index) && between) between();
     }
 }
 

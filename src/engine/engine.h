@@ -11,6 +11,7 @@
 
 #include "engine/component.h"
 #include "engine/scene.h"
+#include "engine/screen_layout.h"
 
 namespace engine {
 
@@ -30,7 +31,8 @@ public:
     ~Engine();
 
     // Switches to a scene after the current frame; an index without a scene is a logged error.
-    bool loadScene(int index);
+    // `betweenScenes` runs once the old scene is gone, before the new one starts.
+    bool loadScene(int index, std::function<void()> betweenScenes = {});
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     // Builds and enters a scene right now (start-up, tests); false with the errors logged.
     bool enterScene(int index);
@@ -43,8 +45,8 @@ public:
 
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void post(std::function<void()> fn);
-    // Queues a tap at a canvas point for the next frame.
-    void queueTap(float canvasX, float canvasY);
+    // Queues a tap at a screen point (pixels) for the next frame.
+    void queueTap(float screenX, float screenY);
 
     // Runs the posted main-thread events now, outside a frame (the headless driver's settle).
     void flushEvents() { deliverEvents(); }
@@ -63,9 +65,11 @@ public:
     int vSyncCount() const { return vSyncCount_; }
     void setVSyncCount(int n) { vSyncCount_ = n; }
 
-    int screenWidth() const { return screenW_; }
-    int screenHeight() const { return screenH_; }
-    void setScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
+    int screenWidth() const { return screen_.width; }
+    int screenHeight() const { return screen_.height; }
+    void setScreenSize(int w, int h) { screen_.width = w, screen_.height = h; }
+    const Screen& screen() const { return screen_; }
+    void setSafeArea(const Insets& in) { screen_.safe = in; }
 
     void log(const std::string& line) const {
         if (log_) log_(line);
@@ -91,6 +95,7 @@ private:
     std::shared_ptr<AsyncLoad> async_;
     int asyncStage_ = 0;
     int pendingIndex_ = -1;
+    std::function<void()> betweenScenes_;
 
     std::mutex queueMutex_;
     std::deque<std::function<void()>> queue_;
@@ -102,7 +107,7 @@ private:
     uint64_t frameCount_ = 0;
     int targetFrameRate_ = -1;
     int vSyncCount_ = 1;
-    int screenW_ = 540, screenH_ = 960;
+    Screen screen_;
 };
 
 }  // namespace engine

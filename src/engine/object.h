@@ -18,6 +18,9 @@ std::optional<Kind> kindFromName(const std::string& s);
 // world objects live in world units around the camera (y up, x/y the centre).
 enum class Layer { UI, World };
 
+// How a root UI object stands on a screen that is not the canvas's shape (see screen_layout.h).
+enum class Anchor { Auto, Top, Bottom, Center, Fill, World };
+
 constexpr float kCanvasWidth = 540.0f;
 constexpr float kCanvasHeight = 960.0f;
 
@@ -39,6 +42,8 @@ public:
     float rotation = 0;  // degrees
     Vec2 velocity;       // world units per second of game time
     int order = 0;       // draw order among siblings (file order by default)
+    Anchor anchor = Anchor::Auto;
+    const Object* follows = nullptr;  // a World-anchored button's world object
 
     // Labels (and button captions)
     std::string text;
@@ -48,6 +53,8 @@ public:
     bool interactable = true;
     std::string handler;  // "Component.handler"
     int handlerArg = 0;
+    // A panel that covers the game: the handler that closes it (its "ok"), called by the back key.
+    std::string closeHandler;
 
     // Sliders
     float value = 0, minValue = 0, maxValue = 1;

@@ -109,25 +109,51 @@ bool Scene::invoke(const std::string& key, int arg) {
 bool Scene::click(const std::string& name) {
     Object* o = find(name);
     if (!o || o->kind != Kind::Button || !o->visible() || !o->interactable) return false;
-    if (o->handler.empty()) return true;
-    return invoke(o->handler, o->handlerArg);
+    if (!pressPoint_) {
+        Rect r = layout().rectOf(*o);
+        pressPoint_ = Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    }
+    bool handled = o->handler.empty() || invoke(o->handler, o->handlerArg);
+    pressPoint_.reset();
+    return handled;
 }
 
-Object* Scene::buttonAt(float cx, float cy) const {
+const Object* Scene::topPanel() const {
+    const Object* top = nullptr;
+    for (const auto& o : objects_)
+        if (!o->parent && !o->closeHandler.empty() && o->visible() &&
+            (!top || o->order >= top->order))
+            top = o.get();
+    return top;
+}
+
+bool Scene::closeTopPanel() {
+    const Object* top = topPanel();
+    return top && invoke(top->closeHandler);
+}
+
+ScreenLayout Scene::layout() const {
+    return ScreenLayout(engine_.screen(), camera_);
+}
+
+Object* Scene::buttonAt(float sx, float sy) const {
+    ScreenLayout l = layout();
     // Later objects draw on top, so search from the back.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
         const Object& o = **it;
         if (o.kind != Kind::Button || o.layer != Layer::UI || !o.visible()) continue;
-        float x = o.absX(), y = o.absY();
-        if (cx >= x && cx < x + o.w && cy >= y && cy < y + o.h) return it->get();
+        if (l.rectOf(o).contains(sx, sy)) return it->get();
     }
     return nullptr;
 }
 
-bool Scene::tap(float cx, float cy) {
-    Object* o = buttonAt(cx, cy);
+bool Scene::tap(float sx, float sy) {
+    Object* o = buttonAt(sx, sy);
     if (!o || !o->interactable) return false;
-    return click(o->name);
+    pressPoint_ = Vec2{sx, sy};
+    bool handled = click(o->name);
+    pressPoint_.reset();
+    return handled;
 }
 
 void Scene::runStartHooks() {
@@ -162,6 +188,12 @@ void Scene::moveBodies(float dt) {
         o->x += o->velocity.x * dt;
         o->y += o->velocity.y * dt;
     }
+}
+
+void Scene::popup(std::string text, Vec2 at) {
+    double now = engine_.time();
+    std::erase_if(popups_, [now](const Popup& p) { return now - p.startedAt > Popup::kSeconds; });
+    popups_.push_back({std::move(text), at, now});
 }
 
 void Scene::removeDestroyed() {

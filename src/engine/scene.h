@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,19 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/screen_layout.h"
 
 namespace engine {
 
 class Engine;
+
+// A short text that rises from a screen point and fades ("+12" where a finger tapped).
+struct Popup {
+    std::string text;
+    Vec2 at;  // screen pixels
+    double startedAt = 0;
+    static constexpr double kSeconds = 0.9;
+};
 
 class Scene {
 public:
@@ -27,6 +37,9 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Camera& camera() { return camera_; }
     HandlerTable& handlers() { return handlers_; }
+    // What the front end paints where the world's art does not reach (opaque to the engine):
+    // "sky" above the "horizon" (a world y), "ground" below it.
+    std::map<std::string, std::string> backdrop;
     const HandlerTable& handlers() const { return handlers_; }
 
     Object* find(const std::string& name) const;
@@ -50,9 +63,21 @@ public:
     bool invoke(const std::string& key, int arg = 0);
     // Presses a button by name, as a player would: nothing if hidden or not pressable.
     bool click(const std::string& name);
-    // A tap at a canvas point: the topmost visible pressable button under it.
-    bool tap(float canvasX, float canvasY);
-    Object* buttonAt(float canvasX, float canvasY) const;
+    // A tap at a screen point (pixels): the topmost visible pressable button under it.
+    bool tap(float screenX, float screenY);
+    Object* buttonAt(float screenX, float screenY) const;
+    // The topmost shown panel that covers the game (one with a close handler), if any; the
+    // back key closes it as its "ok" would.
+    const Object* topPanel() const;
+    bool closeTopPanel();
+    // The interface on the engine's current screen, through this scene's camera.
+    ScreenLayout layout() const;
+    // Where the press being handled landed, in screen pixels: the finger, or the centre of a
+    // button pressed by name; none while a handler runs without a button (invoke).
+    std::optional<Vec2> pressPoint() const { return pressPoint_; }
+    // Floating feedback texts; each is dropped once it has faded.
+    void popup(std::string text, Vec2 at);
+    const std::vector<Popup>& popups() const { return popups_; }
 
     // Frame steps, called by the engine.
     void runStartHooks();
@@ -82,6 +107,8 @@ private:
     ComponentFactory factory_;
     bool anyDestroyed_ = false;
     uint64_t treeVersion_ = 0;
+    std::optional<Vec2> pressPoint_;
+    std::vector<Popup> popups_;
 };
 
 struct SceneBuild {

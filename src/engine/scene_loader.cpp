@@ -53,12 +53,14 @@ void readFields(const json& j, Object& o) {
     o.interactable = j.value("interactable", true);
     o.handler = j.value("handler", "");
     o.handlerArg = j.value("arg", 0);
+    o.closeHandler = j.value("close", "");
     o.value = j.value("value", 0.0f);
     o.minValue = j.value("min", 0.0f);
     o.maxValue = j.value("max", 1.0f);
     o.art = j.value("art", "");
     o.animState = j.value("anim", "");
     o.layer = j.value("layer", "ui") == "world" ? Layer::World : Layer::UI;
+    o.anchor = anchorFromName(j.value("anchor", "auto")).value_or(Anchor::Auto);
     if (j.contains("style") && j["style"].is_object())
         for (auto& [k, v] : j["style"].items())
             o.style[k] = v.is_string() ? v.get<std::string>() : v.dump();
@@ -80,6 +82,9 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
     scene->setFactory(factory);
     auto& errors = out.errors;
     if (doc.contains("camera")) scene->camera().orthoSize = doc["camera"].value("ortho_size", 5.0f);
+    if (doc.contains("backdrop") && doc["backdrop"].is_object())
+        for (auto& [k, v] : doc["backdrop"].items())
+            scene->backdrop[k] = v.is_string() ? v.get<std::string>() : v.dump();
 
     const json empty = json::array();
     const json& objs = doc.contains("objects") ? doc["objects"] : empty;
@@ -101,6 +106,9 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
             errors.push_back("object name '" + oname + "' is used twice");
             continue;
         }
+        if (!anchorFromName(j.value("anchor", "auto")))
+            errors.push_back("object '" + oname + "' has unknown anchor '" +
+                             j.value("anchor", "") + "'");
         auto o = std::make_unique<Object>();
         o->name = oname;
         o->kind = *k;
@@ -119,6 +127,19 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
         o->parent = p;
         p->children.push_back(o);
         if (p->layer == Layer::World) o->layer = Layer::World;
+    }
+    for (auto& [o, j] : made) {
+        std::string follow = j->value("follow", "");
+        if (o->anchor == Anchor::World && follow.empty())
+            errors.push_back("object '" + o->name +
+                             "' is anchored to the world but follows nothing");
+        if (follow.empty()) continue;
+        const Object* f = scene->find(follow);
+        if (!f || f->layer != Layer::World)
+            errors.push_back("object '" + o->name + "' follows '" + follow +
+                             "', which is not a world object of the scene");
+        else
+            o->follows = f;
     }
     for (auto& [o, j] : made) {
         if (!j->contains("components")) continue;
@@ -151,6 +172,9 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
     for (const auto& o : scene->objects()) {
         if (o->kind == Kind::Button && !o->handler.empty() && !scene->handlers().find(o->handler))
             errors.push_back("button '" + o->name + "' calls '" + o->handler +
+                             "', which no component of the scene registers");
+        if (!o->closeHandler.empty() && !scene->handlers().find(o->closeHandler))
+            errors.push_back("panel '" + o->name + "' closes with '" + o->closeHandler +
                              "', which no component of the scene registers");
     }
     if (errors.empty()) out.scene = std::move(scene);

@@ -182,6 +182,18 @@ public:
     void FreeMoneyOdulEarn() override { rewards.FreeMoneyOdulEarn(); }
 
     void spawnEggs();
+    void refreshPriceStates();
+    void refreshRate();
+    // The top bar's eggs per second and the bar filling towards the next chicken payout.
+    Object* rateText = nullptr;
+    Object* payoutBar = nullptr;
+    double cycleStartedAt_ = -1;
+    // The first run's pointers: to the field, then to the upgrade button, until a purchase.
+    void refreshFirstRun();
+    Object* tutEggShop = nullptr;
+    Object* firstTapHint = nullptr;
+    Object* firstUpgradeHint = nullptr;
+    void spawnEggAt(engine::Vec2 screenPoint);
     void spawnGoldEggs();
 
     // The production routines (also started by the first chicken and forage purchases).

@@ -26,6 +26,7 @@ void AutoEgg::reachthemoon() {
     if (services_.cloud) persistence::CloudVariables::saveMoonLaunch(*services_.cloud, moonStartPrices);
     // The moon pays no offline earnings for the time before its first quit.
     prefs_.setString(k::dateQuit, "");
+    services_.play(core::Cue::Purchase);
     startLoadScene();
 }
 

@@ -74,6 +74,10 @@ constexpr int32_t kTutorialSteps = static_cast<int32_t>(std::size(t::farmTutoria
 // ---- Notices ----
 
 void AutoEgg::startNotice(const std::string& name) {
+    // Every purchase answers with a notice: a refusal (short, or a prop still missing) or a buy.
+    static const std::set<std::string, std::less<>> refusals = {"notE", "notEShop", "notEEggShop",
+                                                                "UMBGT", "YMBBB"};
+    services_.play(refusals.count(name) ? core::Cue::NotEnough : core::Cue::Purchase);
     notices_.start(name);
 }
 
@@ -223,13 +227,13 @@ void AutoEgg::moneyplus() {
 // ---- Tutorial ----
 
 void AutoEgg::hideTutorialHighlights() {
-    for (Object* o : {tutUp, tutShop, tutSet, tutStat}) o->setActive(false);
+    for (Object* o : {tutUp, tutShop, tutSet, tutStat, tutEggShop}) o->setActive(false);
 }
 
 void AutoEgg::tutac() {
     dil = prefs_.getInt(k::dil);
     tutlvl = 0;
-    for (Object* o : {tutmenu, tutStat, tutSet, tutUp, tutShop}) o->setActive(true);
+    for (Object* o : {tutmenu, tutStat, tutSet, tutUp, tutShop, tutEggShop}) o->setActive(true);
     upgradePanelkapat();
     settingsPanelkapat();
     staticsPanelkapat();

@@ -53,6 +53,9 @@ void AutoEgg::update() {
     moon = prefs_.getInt(k::moon);
     // 13.
     refreshSliders();
+    refreshPriceStates();
+    refreshRate();
+    refreshFirstRun();
     // 14.
     rebirthCarpan = prefs_.getInt(k::reb);
     if (rebirthCarpan == 0) {

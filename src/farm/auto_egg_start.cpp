@@ -196,8 +196,14 @@ void AutoEgg::bind(engine::Binder& b) {
     notices_.bind(b, *this);
     purchases_.bind(fields().bind(*this),
                     {[this](const std::string& n) { startNotice(n); },
-                     [this](const std::string& r) { startProduction(r); }},
+                     [this](const std::string& r) { startProduction(r); },
+                     [this] { services_.play(core::Cue::Purchase); }},
                     b);
+    rateText = b.label("rateText");
+    payoutBar = b.slider("payoutBar");
+    tutEggShop = b.panel("tutEggShop");
+    firstTapHint = b.panel("firstTapHint");
+    firstUpgradeHint = b.panel("firstUpgradeHint");
 }
 
 void AutoEgg::registerHandlers(engine::HandlerTable& t) {

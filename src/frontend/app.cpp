@@ -8,6 +8,7 @@
 #include "ads/tarsa_ads.h"
 #include "core/stage_id.h"
 #include "game/balances.h"
+#include "frontend/sound_effects.h"
 #include "game/registry.h"
 #include "game/value_limits.h"
 #include "i18n/texts.h"
@@ -115,8 +116,13 @@ bool App::boot() {
         store_->commit();
         showSaveState();
     };
+    const auto& sa = settings_.safeArea;
+    engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
+    engine_->setSafeArea({static_cast<float>(sa[0]), static_cast<float>(sa[1]),
+                          static_cast<float>(sa[2]), static_cast<float>(sa[3])});
     startAds();
     startClockAndCloud();
+    if (options_.headless) recordSounds();
     if (!engine_->enterScene(core::scenes::kLoading)) {
         error_ = "the loading scene does not start:";
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
@@ -135,6 +141,19 @@ bool App::loadBalances() {
     }
     balances_ = std::make_unique<game::Balances>(std::move(*load.balances));
     return true;
+}
+
+// Headless runs list the sound effects the game played in the dump.
+void App::recordSounds() {
+    auto recorder = std::make_unique<RecordedCues>();
+    RecordedCues* r = recorder.get();
+    services_->sounds = r;
+    recordedSounds_ = std::move(recorder);
+    dumpSections["sounds"] = [r] {
+        nlohmann::json list = nlohmann::json::array();
+        for (core::Cue c : r->take()) list.push_back(core::cueName(c));
+        return list;
+    };
 }
 
 void App::startAds() {

@@ -34,6 +34,7 @@ struct Options {
     std::optional<std::string> timeServer;  // HOST:PORT
     std::optional<std::string> balanceDir;  // --balance: another set of balance files
     std::optional<uint32_t> seed;           // the device's random source; none: a random one
+    int screenWidth = 540, screenHeight = 960;  // the offscreen output (--screen)
     bool headless = false;
     bool dev = false;
     std::string assetsDir;
@@ -70,6 +71,7 @@ public:
 private:
     bool loadBalances();
     void startAds();
+    void recordSounds();
     void startClockAndCloud();
     void showSaveState();
 
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<platform::AdSdk> ads_;
     std::unique_ptr<persistence::TimeCal> timeCal_;
     std::unique_ptr<platform::CloudService> cloud_;
+    std::unique_ptr<core::SoundCues> recordedSounds_;
     std::string error_;
 };
 

@@ -44,6 +44,12 @@ json floatJson(float f) {
     return std::stod(core::floatText(f));
 }
 
+// Screen pixels to a tenth, so that a dump reads the same on every run.
+json rectJson(const engine::Rect& r) {
+    auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10) / 10; };
+    return json::array({tenth(r.x), tenth(r.y), tenth(r.w), tenth(r.h)});
+}
+
 double frameDelta(App& app) {
     int fps = app.engine().targetFrameRate();
     return 1.0 / (fps > 0 ? fps : core::kTargetFrameRate);
@@ -90,6 +96,7 @@ std::string dumpState(App& app) {
     json objects = json::object();
     size_t clones = 0;
     if (auto* scene = eng.scene()) {
+        engine::ScreenLayout layout = scene->layout();
         for (const auto& o : scene->objects()) {
             if (o->isClone) {
                 ++clones;
@@ -103,6 +110,8 @@ std::string dumpState(App& app) {
             if (o->kind == engine::Kind::Slider) j["value"] = floatJson(o->value);
             if (o->kind == engine::Kind::Button) j["interactable"] = o->interactable;
             if (!o->animState.empty()) j["anim"] = o->animState;
+            if (o->layer == engine::Layer::UI || o->w > 0)
+                j["rect"] = rectJson(layout.rectOf(*o));
             objects[o->name] = std::move(j);
         }
     }
@@ -142,6 +151,20 @@ void click(Line& l) {
     if (!l.scene() || !l.scene()->find(l.args[0]))
         throw ScriptError{"no object '" + l.args[0] + "' in the current scene"};
     l.scene()->click(l.args[0]);
+}
+
+void tap(Line& l) {
+    if (!l.scene()) throw ScriptError{"no scene to tap"};
+    l.scene()->tap(static_cast<float>(parseNumber(l.args[0], "x")),
+                   static_cast<float>(parseNumber(l.args[1], "y")));
+}
+
+// As the window does: the panel on top closes, else the game sees the key.
+void back(Line& l) {
+    if (l.scene() && l.scene()->closeTopPanel()) return;
+    l.app.device().setBackKeyReleased(true);
+    runFrames(l.app, 1);
+    l.app.device().setBackKeyReleased(false);
 }
 
 void frames(Line& l) {
@@ -217,6 +240,8 @@ const Command kCommands[] = {
     {"click", "OBJECT",
      "tap a button by name; nothing happens when it or a parent is hidden or it is not pressable",
      1, 1, click},
+    {"tap", "X Y", "a finger's tap at screen pixel X, Y (as --screen sizes the screen)", 2, 2, tap},
+    {"back", "", "the back key: closes the panel on top, else the game sees the key", 0, 0, back},
     {"frames", "N", "run N frames", 1, 1, frames},
     {"wait", "SECONDS", "run frames until that much real time has passed", 1, 1, wait},
     {"net", "on|off", "the device's reachability (default on)", 1, 1, net},
@@ -231,8 +256,8 @@ const Command kCommands[] = {
      "wait (at most 10 s of wall time) for background work to hand its results to the game", 0, 0,
      [](Line& l) { settle(l.app); }},
     {"dump", "",
-     "one JSON line: frame, time, game time, scene, every saved key, every object, the log since "
-     "the last dump",
+     "one JSON line: frame, time, game time, scene, every saved key, every object (UI objects with "
+     "their screen `\"rect\":[x,y,w,h]`), the log and the sound effects played since the last dump",
      0, 0, [](Line& l) { l.out << dumpState(l.app) << std::endl; }},
     {"screenshot", "FILE", "render the current frame to PNG", 1, 1, screenshot},
 };

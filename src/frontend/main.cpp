@@ -2,6 +2,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "core/stage_id.h"
 #include "frontend/app.h"
@@ -9,6 +10,7 @@
 #include "frontend/headless.h"
 #include "frontend/render.h"
 #include "frontend/window.h"
+#include "persistence/save_transfer.h"
 
 namespace {
 
@@ -33,12 +35,51 @@ std::optional<double> parseUtc(const std::string& text) {
     return static_cast<double>(timegm(&tm)) + s;
 }
 
+// --export and --import: the save as one line of text, out to a file or in from one.
+int transferSave(frontend::App& app, const std::string& exportFile, const std::string& importFile) {
+    if (!exportFile.empty()) {
+        std::ofstream out(exportFile);
+        out << persistence::exportSave(app.store()) << "\n";
+        if (!out) {
+            std::cerr << "eggfarm: cannot write " << exportFile << "\n";
+            return 1;
+        }
+        std::cout << "eggfarm: the save is in " << exportFile << "\n";
+        return 0;
+    }
+    std::ifstream in(importFile);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (!in.good() && !in.eof()) {
+        std::cerr << "eggfarm: cannot read " << importFile << "\n";
+        return 1;
+    }
+    persistence::ImportedSave save = persistence::readSave(text);
+    if (!save.ok()) {
+        std::cerr << "eggfarm: " << importFile << " is refused, the save is unchanged: "
+                  << persistence::importErrorText(*save.error) << "\n";
+        return 1;
+    }
+    persistence::replaceStore(app.store(), save);
+    app.store().commit();
+    std::cout << "eggfarm: the save now holds " << importFile << "\n";
+    return 0;
+}
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, tail = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
+    w = a, h = b;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Egg Farm: an idle egg farm for phones, here on the desktop."};
     frontend::Options opt;
-    std::string script, utcText, screenshot;
+    std::string script, utcText, screenshot, screenText, exportFile, importFile;
     int screenshotFrames = 1;
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, on a virtual clock, reading a script");
@@ -51,7 +92,12 @@ int main(int argc, char** argv) {
     cli.add_option("--time-server", opt.timeServer, "Daytime server as HOST:PORT");
     cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
     cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
+    cli.add_option("--screen", screenText,
+                   "Output size WxH of --headless and --screenshot (default 540x960)");
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
+    cli.add_option("--export", exportFile, "Write the save as one line of text to FILE and exit");
+    cli.add_option("--import", importFile,
+                   "Replace the save with the one in FILE (written by --export) and exit");
     cli.add_option("--balance", opt.balanceDir,
                    "Folder of balance files (farm.json, moon.json) to play instead of the shipped");
     frontend::autoplay::Args autoplay;
@@ -69,20 +115,28 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!screenText.empty() && !parseScreen(screenText, opt.screenWidth, opt.screenHeight)) {
+        std::cerr << "eggfarm: --screen must be WIDTHxHEIGHT, each from 200 to 4000, such as "
+                     "444x960, got '"
+                  << screenText << "'\n";
+        return 2;
+    }
     opt.assetsDir = frontend::findAssetsDir(argv[0]);
     if (autoplay.on) {
         std::string command = "eggfarm";
         for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
         return frontend::autoplay::run(autoplay, opt, command);
     }
-    bool offscreen = opt.headless || !screenshot.empty();
+    bool offscreen =
+        opt.headless || !screenshot.empty() || !exportFile.empty() || !importFile.empty();
     if (!offscreen && !frontend::displayAvailable()) {
         std::cerr << "eggfarm: no display to open a window on (DISPLAY is not set).\n"
                      "Run it headless instead: eggfarm --headless --script FILE "
                      "(see eggfarm --help), or take a picture with --screenshot FILE.\n";
         return 1;
     }
-    if (opt.headless && script.empty() && screenshot.empty()) {
+    if (opt.headless && script.empty() && screenshot.empty() && exportFile.empty() &&
+        importFile.empty()) {
         std::cerr << "eggfarm: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }
@@ -93,6 +147,8 @@ int main(int argc, char** argv) {
         std::cerr << "eggfarm: " << app.error() << "\n";
         return 1;
     }
+    if (!exportFile.empty() || !importFile.empty())
+        return transferSave(app, exportFile, importFile);
     if (!screenshot.empty() && script.empty()) {
         std::string error;
         for (int i = 0; i < screenshotFrames; ++i) {

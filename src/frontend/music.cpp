@@ -1,17 +1,22 @@
 #include "frontend/music.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "engine/scene.h"
+#include "frontend/sound_effects.h"
 
 namespace frontend {
 
@@ -418,6 +423,31 @@ bool musicWanted(const engine::Scene* scene) {
 
 // ---- The player -----------------------------------------------------------------------------
 
+// Sends standard error to /dev/null until restored (or destroyed).
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() { restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_ = -1;
+};
+
 struct Music::Impl {
     static constexpr int kTunes = 2;
     std::vector<float> tunes[kTunes];
@@ -429,6 +459,16 @@ struct Music::Impl {
     SDL_AudioDeviceID device = 0;
     bool tried = false;
     bool ownsAudio = false;
+
+    // The effects, rendered when the device opens, and the ones sounding now.
+    static constexpr int kCues = 5;
+    std::vector<float> cues[kCues];
+    struct Voice {
+        int cue;
+        size_t position;
+    };
+    std::mutex voiceMutex;
+    std::vector<Voice> voices;
 
     // Touched only by the audio callback.
     int current = 0;
@@ -442,6 +482,17 @@ struct Music::Impl {
 
     // A change of tune fades the old one out, then starts the new one from its top.
     void fill(float* out, size_t n) {
+        fillMusic(out, n);
+        std::lock_guard lock(voiceMutex);
+        for (Voice& v : voices) {
+            const std::vector<float>& cue = cues[v.cue];
+            for (size_t i = 0; i < n && v.position < cue.size(); ++i)
+                out[i] = std::clamp(out[i] + cue[v.position++], -1.0f, 1.0f);
+        }
+        std::erase_if(voices, [this](const Voice& v) { return v.position >= cues[v.cue].size(); });
+    }
+
+    void fillMusic(float* out, size_t n) {
         int next = wanted.load();
         bool on = want.load();
         for (size_t i = 0; i < n; ++i) {
@@ -466,10 +517,13 @@ struct Music::Impl {
 
     void open() {
         tried = true;
+        // The sound libraries under SDL print their own lines when they find no device; one
+        // line of ours says it instead.
+        QuietStderr quiet;
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                std::cerr << "eggfarm: no audio, the music stays silent: " << SDL_GetError()
-                          << "\n";
+                quiet.restore();
+                std::cerr << "eggfarm: no audio device; music and sounds off\n";
                 return;
             }
             ownsAudio = true;
@@ -482,11 +536,13 @@ struct Music::Impl {
         spec.callback = &Impl::fill;
         spec.userdata = this;
         device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        quiet.restore();
         if (device == 0) {
-            std::cerr << "eggfarm: no audio device, the music stays silent: " << SDL_GetError()
-                      << "\n";
+            std::cerr << "eggfarm: no audio device; music and sounds off\n";
             return;
         }
+        for (int c = 0; c < kCues; ++c)
+            cues[c] = renderCue(static_cast<core::Cue>(c), kTuneSampleRate);
         SDL_PauseAudioDevice(device, 0);
     }
 
@@ -519,6 +575,13 @@ void Music::setPlaying(bool on, Tune tune) {
     impl_->want.store(on);
     if (on && !impl_->tried) impl_->open();
     if (on) impl_->renderWhenFirstWanted(static_cast<int>(tune));
+}
+
+void Music::playCue(core::Cue c) {
+    if (!impl_->tried) impl_->open();
+    if (impl_->device == 0) return;
+    std::lock_guard lock(impl_->voiceMutex);
+    if (impl_->voices.size() < 8) impl_->voices.push_back({static_cast<int>(c), 0});
 }
 
 bool Music::playing() const {

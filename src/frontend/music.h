@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_cues.h"
+
 namespace engine {
 class Scene;
 }
@@ -40,6 +42,8 @@ public:
     Music& operator=(const Music&) = delete;
 
     void setPlaying(bool on, Tune tune = Tune::Farm);
+    // Mixes a sound effect over the music (at most a few at once: a burst of taps stays clean).
+    void playCue(core::Cue c);
     bool playing() const;
 
 private:

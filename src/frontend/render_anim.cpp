@@ -73,6 +73,22 @@ Pose flare(double t) {
     return p;
 }
 
+// A counter that just went up: a quick swell from its centre and back.
+Pose bump(double t) {
+    Pose p;
+    float s = static_cast<float>(1 + 0.12 * arc(t, 0.25));
+    p.scaleX = p.scaleY = s;
+    return p;
+}
+
+// A highlight ring that keeps calling for attention.
+Pose pulse(double t) {
+    Pose p;
+    float s = static_cast<float>(1 + 0.08 * wave(t, 1.2));
+    p.scaleX = p.scaleY = s;
+    return p;
+}
+
 struct StateMotion {
     const char* state;
     Pose (*pose)(double);
@@ -81,7 +97,7 @@ struct StateMotion {
 constexpr StateMotion kMotions[] = {
     {"tavukanim", peck},           {"tavukidle", [](double t) { return breathe(t, 1.8); }},
     {"suitChickenEvent", showOff}, {"suitChickenIdle", [](double t) { return breathe(t, 2.2); }},
-    {"moonChickenIdleiki", drift}, {"spiki", flare},
+    {"moonChickenIdleiki", drift}, {"spiki", flare}, {"bump", bump}, {"pulse", pulse},
 };
 
 }  // namespace

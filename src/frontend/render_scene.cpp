@@ -21,6 +21,7 @@ constexpr double kAdoptSeconds = 0.004;
 // Frames the screen may keep the last frame while new art is still being made, before the frame
 // is drawn with what there is.
 constexpr int kMaxHeldFrames = 30;
+constexpr float kShortFade = 0.5f;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -37,13 +38,44 @@ int pixels(float v) {
 
 }  // namespace
 
-View View::fit(int width, int height) {
+engine::Rect labelTextBox(const Object& label, const engine::Rect& b, float s) {
+    bool inButton = label.parent && label.parent->kind == Kind::Button;
+    if (!inButton || b.w <= 0 || b.h <= 0) return b;
+    float mx = std::min(6 * s, b.w / 4);
+    return {b.x + mx, b.y, b.w - 2 * mx, b.h};
+}
+
+engine::Rect captionTextBox(const Object& button, const engine::Rect& face, float s) {
+    if (lookOf(button).icon.empty())
+        return {face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s};
+    return {face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
+}
+
+TextRequest textRequestOf(const Object& o, const engine::Rect& box, float scale) {
+    Look look = lookOf(o);
+    int size = o.fontSize > 0 ? o.fontSize
+               : o.kind == Kind::Button ? kDefaultCaptionSize
+                                        : kDefaultLabelSize;
+    TextRequest r;
+    r.text = o.text;
+    r.pixels = pixels(size * kFontScale * scale);
+    r.colour = look.text;
+    r.boxW = box.w > 0 ? pixels(box.w) : 0;
+    r.boxH = box.h > 0 ? pixels(box.h) : 0;
+    r.align = look.align;
+    r.bold = look.bold;
+    return r;
+}
+
+View View::fit(int width, int height, const engine::Insets& safe) {
     View v;
     v.width = width;
     v.height = height;
-    v.scale = std::min(width / engine::kCanvasWidth, height / engine::kCanvasHeight);
-    v.canvasX = (width - engine::kCanvasWidth * v.scale) / 2;
-    v.canvasY = (height - engine::kCanvasHeight * v.scale) / 2;
+    v.safe = safe;
+    engine::ScreenLayout l(v.screen(), engine::Camera{});
+    v.scale = l.scale();
+    v.canvasX = l.columnX();
+    v.canvasY = l.columnY();
     return v;
 }
 
@@ -57,7 +89,11 @@ bool operator==(const DrawCall& a, const DrawCall& b) {
     auto same = [](const SDL_Rect& p, const SDL_Rect& q) {
         return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
     };
+    auto sameColour = [](const SDL_Color& p, const SDL_Color& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
     return a.texture == b.texture && same(a.src, b.src) && same(a.dst, b.dst) &&
+           sameColour(a.colour, b.colour) &&
            a.angle == b.angle && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
            a.flip == b.flip && a.blend == b.blend && a.alpha == b.alpha && a.tint == b.tint &&
            a.clipped == b.clipped;
@@ -79,11 +115,23 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
                pixels(engine::kCanvasWidth * view.scale),
                pixels(engine::kCanvasHeight * view.scale)};
     calls_.clear();
+    bands_.clear();
+    clearBackdrop(scene);
     const auto& roots = rootsOf(scene);
+    // The interface is anchored to the screen's edges, so neither layer is cut at the canvas.
     clipped_ = false;
     for (const Object* o : roots) visit(*o, Layer::World);
-    clipped_ = true;
-    for (const Object* o : roots) visit(*o, Layer::UI);
+    layout_.emplace(view.screen(), scene.camera());
+    // The panel on top dims everything beneath it, a panel below and the "+N" of taps included.
+    const Object* top = scene.topPanel();
+    for (const Object* o : roots) {
+        if (o == top) {
+            drawPopups(scene);
+            dimScreen();
+        }
+        visit(*o, Layer::UI);
+    }
+    if (!top) drawPopups(scene);
     dropHidden();
 
     text_.endFrame();
@@ -94,10 +142,11 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     bool hold = onlyIfChanged && art_.waiting() && !shown_.empty() && heldFrames_ < kMaxHeldFrames;
     heldFrames_ = hold ? heldFrames_ + 1 : 0;
     if (hold) return false;
-    bool same = onlyIfChanged && calls_ == shown_ && shownW_ == view.width &&
-                shownH_ == view.height;
+    bool same = onlyIfChanged && calls_ == shown_ && bands_ == shownBands_ &&
+                shownW_ == view.width && shownH_ == view.height;
     if (!same) execute();
     std::swap(calls_, shown_);
+    std::swap(bands_, shownBands_);
     shownW_ = view.width;
     shownH_ = view.height;
     return !same;
@@ -165,11 +214,19 @@ void SceneRenderer::execute() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    for (const Band& b : bands_) drawBand(b);
     bool clipped = false;
     for (const DrawCall& c : calls_) {
         if (c.clipped != clipped) {
             clipped = c.clipped;
             SDL_RenderSetClipRect(renderer_, clipped ? &canvas_ : nullptr);
+        }
+        if (!c.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            SDL_RenderFillRect(renderer_, &c.dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            continue;
         }
         SDL_SetTextureAlphaMod(c.texture, c.alpha);
         SDL_SetTextureColorMod(c.texture, c.tint, c.tint, c.tint);
@@ -184,21 +241,99 @@ void SceneRenderer::execute() {
 }
 
 void SceneRenderer::push(DrawCall c) {
-    if (!c.texture || c.alpha == 0 || c.dst.w <= 0 || c.dst.h <= 0) return;
+    if ((!c.texture && c.colour.a == 0) || c.alpha == 0 || c.dst.w <= 0 || c.dst.h <= 0) return;
     c.clipped = clipped_;
     calls_.push_back(c);
 }
 
+void SceneRenderer::dimScreen() {
+    DrawCall c;
+    c.dst = {0, 0, view_.width, view_.height};
+    c.colour = {0x1e, 0x14, 0x0e, 0x70};
+    push(c);
+}
+
+// Sky above the horizon and ground below it, for the screen beyond the world's art.
+void SceneRenderer::clearBackdrop(engine::Scene& scene) {
+    auto text = [&scene](const char* key, const char* fallback) {
+        auto it = scene.backdrop.find(key);
+        return it == scene.backdrop.end() ? std::string(fallback) : it->second;
+    };
+    auto colour = [&text](const char* key, const char* fallback) {
+        return parseColour(text(key, fallback)).value_or(Rgba{0, 0, 0, 255});
+    };
+    auto worldY = [this, &scene, &text](const char* key, const char* fallback) {
+        float y = std::strtof(text(key, fallback).c_str(), nullptr);
+        return scene.camera()
+            .worldToScreen(0, y, static_cast<float>(view_.width), static_cast<float>(view_.height))
+            .y;
+    };
+    // Sky down to the horizon and ground below it, each a gradient over the art's own span
+    // ("top" to "horizon", "horizon" to "bottom") and flat beyond it.
+    Rgba sky = colour("sky", "#000000"), ground = colour("ground", "#000000");
+    float top = worldY("top", "0"), horizon = worldY("horizon", "0"), bottom = worldY("bottom", "0");
+    band(0, top, sky, sky);
+    band(top, horizon, sky, colour("sky_horizon", text("sky", "#000000").c_str()));
+    band(horizon, bottom, colour("ground_horizon", text("ground", "#000000").c_str()), ground);
+    band(bottom, static_cast<float>(view_.height), ground, ground);
+}
+
+void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
+    y0 = std::max(0.0f, y0);
+    y1 = std::min(static_cast<float>(view_.height), y1);
+    if (y1 > y0) bands_.push_back({y0, y1, from, to});
+}
+
+void SceneRenderer::drawBand(const Band& b) {
+    float y0 = b.y0, y1 = b.y1;
+    Rgba from = b.from, to = b.to;
+    auto W = static_cast<float>(view_.width);
+    auto c = [](Rgba k) { return SDL_Color{k.r, k.g, k.b, 255}; };
+    SDL_Vertex v[4] = {{{0, y0}, c(from), {0, 0}},
+                       {{W, y0}, c(from), {0, 0}},
+                       {{0, y1}, c(to), {0, 0}},
+                       {{W, y1}, c(to), {0, 0}}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, order, 6);
+}
+
+// "+N" rising from where the finger was and fading, a dark shadow under golden text.
+void SceneRenderer::drawPopups(const engine::Scene& scene) {
+    float s = view_.scale;
+    for (const engine::Popup& p : scene.popups()) {
+        double age = time_ - p.startedAt;
+        if (age < 0 || age > engine::Popup::kSeconds) continue;
+        float t = static_cast<float>(age / engine::Popup::kSeconds);
+        Look look;
+        look.align = Align::Center;
+        look.bold = true;
+        float rise = 70 * s * t;
+        Box b{p.at.x - 120 * s, p.at.y - 50 * s - rise, 240 * s, 40 * s};
+        float alpha = t < 0.6f ? 1 : (1 - t) / 0.4f;
+        look.text = Rgba{0x3b, 0x2a, 0x20, 255};
+        drawText(p.text, 26, look, {b.x + 2 * s, b.y + 2 * s, b.w, b.h}, alpha * 0.8f);
+        look.text = Rgba{0xf4, 0xc4, 0x30, 255};
+        drawText(p.text, 26, look, b, alpha);
+    }
+}
+
 void SceneRenderer::visit(const Object& o, Layer layer) {
     if (!o.activeSelf || o.destroyed || o.kind == Kind::Template) return;
+    // A price the player cannot pay yet is dimmed with all it holds; a finished one ("MAX")
+    // drops its currency icon.
+    PriceState price = priceStateOf(o);
+    float fadeBefore = fade_;
+    if (price == PriceState::Short) fade_ *= kShortFade;
     if (o.layer == layer && o.kind != Kind::SpawnPoint) drawObject(o);
-    for (const Object* c : o.children) visit(*c, layer);
+    for (const Object* c : o.children)
+        if (!(price == PriceState::Max && c->kind == Kind::Sprite)) visit(*c, layer);
+    fade_ = fadeBefore;
 }
 
 SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
     if (o.layer == Layer::UI) {
-        float s = view_.scale;
-        return {view_.canvasX + o.absX() * s, view_.canvasY + o.absY() * s, o.w * s, o.h * s};
+        engine::Rect r = layout_->rectOf(o);
+        return {r.x, r.y, r.w, r.h};
     }
     const engine::Camera& cam = scene_->camera();
     float W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
@@ -211,6 +346,7 @@ void SceneRenderer::drawObject(const Object& o) {
     // Only a label may go without a size: its text then stands at its natural size.
     if (o.kind != Kind::Label && (o.w <= 0 || o.h <= 0)) return;
     Look look = lookOf(o);
+    look.opacity *= fade_;
     Box b = boxOf(o);
     switch (o.kind) {
         case Kind::Button:
@@ -219,11 +355,14 @@ void SceneRenderer::drawObject(const Object& o) {
         case Kind::Slider:
             drawSlider(o, look, b);
             break;
-        case Kind::Label:
+        case Kind::Label: {
             drawBody(o, look, b, look.opacity);
-            drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look, b,
-                     look.opacity);
+            engine::Rect t = labelTextBox(o, {b.x, b.y, b.w, b.h}, view_.scale);
+            drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look,
+                     {t.x, t.y, t.w, t.h}, look.opacity,
+                     poseFor(o.animState, time_ - o.animStartedAt).scaleY);
             break;
+        }
         default:
             drawBody(o, look, b, look.opacity);
             break;
@@ -320,7 +459,8 @@ void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {
 
 void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) {
     bool grey = !o.interactable;
-    bool held = !grey && !pressed_.empty() && o.name == pressed_;
+    bool held = !grey && !pressed_.empty() && o.name == pressed_ &&
+                priceStateOf(o) != PriceState::Max;
     float alpha = look.opacity * (grey ? 0.5f : 1.0f);
     uint8_t tint = held ? 205 : grey ? 150 : 255;
     float s = view_.scale;
@@ -338,7 +478,7 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
         if (grey) sh.fill = sh.fill2 = kGreyFill, sh.border = kGreyBorder;
         body = art_.shape(sh);
     }
-    copy(body, shadow, alpha * 0.3f, 0);
+    if (priceStateOf(o) != PriceState::Max) copy(body, shadow, alpha * 0.3f, 0);
     copy(body, face, alpha, greyShape ? 255 : tint);
 
     bool caption = !o.text.empty();
@@ -349,10 +489,9 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
         drawArt(look.icon, {face.x + (face.w - side) / 2, top, side, side}, alpha, tint);
     }
     if (caption) {
-        Box c = look.icon.empty()
-                    ? Box{face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s}
-                    : Box{face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
-        drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultCaptionSize, look, c, alpha);
+        engine::Rect c = captionTextBox(o, {face.x, face.y, face.w, face.h}, s);
+        drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultCaptionSize, look,
+                 {c.x, c.y, c.w, c.h}, alpha);
     }
 }
 
@@ -386,7 +525,7 @@ void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) 
 }
 
 void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
-                             float alpha) {
+                             float alpha, float zoom) {
     if (text.empty()) return;
     TextRequest r;
     r.text = text;
@@ -409,17 +548,20 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
                  : look.align == Align::Center ? (img->w - w) / 2
                                                : 0,
                  (img->h - h) / 2, w, h};
+    // A pulse scales the drawn text about its centre; the cached image stays the same.
     DrawCall c;
     c.texture = img->texture.get();
     c.src = src;
-    c.dst = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
+    c.dst = {static_cast<int>(std::lround(x + w * (1 - zoom) / 2)),
+             static_cast<int>(std::lround(y + h * (1 - zoom) / 2)),
+             static_cast<int>(std::lround(w * zoom)), static_cast<int>(std::lround(h * zoom))};
     c.alpha = alphaByte(alpha);
     push(c);
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& assetsDir,
-                                     SceneRenderer::Logger log)
-    : view_(View::fit(width, height)) {
+                                     SceneRenderer::Logger log, const engine::Insets& safe)
+    : view_(View::fit(width, height, safe)) {
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) {
@@ -447,16 +589,17 @@ bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std
         error = libs.error();
         return false;
     }
-    OffscreenRenderer off(static_cast<int>(engine::kCanvasWidth),
-                          static_cast<int>(engine::kCanvasHeight), assetsDir,
-                          [&engine](const std::string& line) { engine.log(line); });
+    const engine::Screen& screen = engine.screen();
+    OffscreenRenderer off(screen.width, screen.height, assetsDir,
+                          [&engine](const std::string& line) { engine.log(line); }, screen.safe);
     if (!off.ok()) {
         error = off.error();
         return false;
     }
     off.draw(engine);
     if (ads) {
-        drawTestAd(off.renderer(), CanvasPlacement{}, ads->view());
+        const View& v = off.view();
+        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
         SDL_RenderPresent(off.renderer());
     }
     if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene's object tree: the world layer through the scene's camera across the whole
-// target, then the UI layer in the letterboxed 540x960 portrait canvas on top.
+// target, then the UI layer anchored to the screen's edges (engine/screen_layout.h) on top.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,30 +18,50 @@ namespace frontend {
 // phone-sized window, and a label that outgrows its box still shrinks to fit.
 constexpr float kFontScale = 1.25f;
 
-// Where the portrait canvas lies in the output (letterboxed, centred).
+// The output and how the interface scales on it: the centred canvas column holds the panels
+// (and the test ad); bars and full-screen layers are anchored beyond it.
 struct View {
     int width = 540, height = 960;   // output pixels
-    float canvasX = 0, canvasY = 0;  // the canvas's top-left corner in output pixels
+    float canvasX = 0, canvasY = 0;  // the centred column's top-left corner in output pixels
     float scale = 1;                 // output pixels per canvas unit
-    static View fit(int width, int height);
+    engine::Insets safe;             // output pixels kept free at the edges
+    static View fit(int width, int height, const engine::Insets& safe = {});
+    engine::Screen screen() const { return {width, height, safe}; }
     engine::Vec2 toCanvas(float px, float py) const {
         return {(px - canvasX) / scale, (py - canvasY) / scale};
     }
 };
 
-// One texture copy of a frame, in whole output pixels.
+// One step of a frame, in whole output pixels: a texture copy, or a fill of the whole output
+// (the dimming under the panel on top).
 struct DrawCall {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{0, 0, 0, 0};  // w == 0: the whole texture
+    SDL_Texture* texture = nullptr;  // null: a fill of `colour`
+    SDL_Rect src{0, 0, 0, 0};        // w == 0: the whole texture
     SDL_Rect dst{0, 0, 0, 0};
     double angle = 0;
     SDL_Point pivot{0, 0};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     uint8_t alpha = 255, tint = 255;
-    bool clipped = false;  // cut at the canvas (the UI layer)
+    SDL_Color colour{0, 0, 0, 0};
+    bool clipped = false;  // cut at the canvas
 };
 bool operator==(const DrawCall& a, const DrawCall& b);
+
+// A full-width band of the backdrop between two output heights, shading from one colour to
+// another.
+struct Band {
+    float y0 = 0, y1 = 0;
+    Rgba from, to;
+    friend bool operator==(const Band&, const Band&) = default;
+};
+
+// Where a label's text may stand: its box, less side margins inside a button so that the text
+// keeps clear of the border; and a button's own caption box (below its icon when it has one).
+engine::Rect labelTextBox(const engine::Object& label, const engine::Rect& box, float scale);
+engine::Rect captionTextBox(const engine::Object& button, const engine::Rect& face, float scale);
+// The text request of a label or button caption drawn in a box on a view of this scale.
+TextRequest textRequestOf(const engine::Object& o, const engine::Rect& textBox, float scale);
 
 class SceneRenderer {
 public:
@@ -62,6 +83,10 @@ private:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;
     };
+    void clearBackdrop(engine::Scene& scene);
+    void band(float y0, float y1, Rgba from, Rgba to);
+    void drawBand(const Band& b);
+    void dimScreen();
     void visit(const engine::Object& o, engine::Layer layer);
     void drawObject(const engine::Object& o);
     Box boxOf(const engine::Object& o) const;
@@ -70,7 +95,8 @@ private:
     void drawSlider(const engine::Object& o, const Look& look, const Box& b);
     void drawFlame(const Box& b, float flame, float alpha);
     void drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
-                  float alpha);
+                  float alpha, float zoom = 1);
+    void drawPopups(const engine::Scene& scene);
     void drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint = 255);
     Shape shapeOf(const Look& look, const Box& b) const;
     void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,
@@ -86,14 +112,17 @@ private:
     ArtCache art_;
     Logger log_;
     bool fontReported_ = false;
+    float fade_ = 1;  // the dimming of the subtree being drawn
     // The frame being drawn.
     engine::Scene* scene_ = nullptr;
     View view_;
+    std::optional<engine::ScreenLayout> layout_;
     double time_ = 0;
     std::string pressed_;
     bool clipped_ = false;
     SDL_Rect canvas_{0, 0, 0, 0};
     std::vector<DrawCall> calls_, shown_;
+    std::vector<Band> bands_, shownBands_;
     int shownW_ = 0, shownH_ = 0;
     int heldFrames_ = 0;
     // Roots in draw order, sorted again only when the scene's tree changes.
@@ -105,7 +134,7 @@ private:
 class OffscreenRenderer {
 public:
     OffscreenRenderer(int width, int height, const std::string& assetsDir,
-                      SceneRenderer::Logger log);
+                      SceneRenderer::Logger log, const engine::Insets& safe = {});
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Draws the engine's current scene at its game time (nothing but black without a scene).

@@ -111,6 +111,14 @@ Rgba darker(Rgba c, float factor) {
     return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
+PriceState priceStateOf(const engine::Object& o) {
+    auto it = o.style.find("price");
+    if (it == o.style.end()) return PriceState::None;
+    return it->second == "short" ? PriceState::Short
+           : it->second == "max" ? PriceState::Max
+                                 : PriceState::None;
+}
+
 Look lookOf(const engine::Object& o) {
     const Styled& st = readStyle(o);
     bool button = o.kind == engine::Kind::Button;
@@ -121,6 +129,10 @@ Look lookOf(const engine::Object& o) {
     l.border = st.border;
     if (button && !l.fill) l.fill = Rgba{0xf0, 0xd9, 0xa8, 255};  // a step darker than a panel
     if (button && !l.border) l.border = Rgba{0x8a, 0x5a, 0x3c, 255};
+    if (button && priceStateOf(o) == PriceState::Max) {
+        l.fill = l.fill2 = Rgba{0xdc, 0xeb, 0xc6, 255};  // a finished, flat green badge
+        l.border = Rgba{0x6f, 0x9a, 0x4c, 255};
+    }
     if (slider && !l.fill) l.fill = Rgba{0xff, 0xf6, 0xe0, 255};
     // A panel as large as the canvas is a backdrop: it has no corners to round.
     bool backdrop =

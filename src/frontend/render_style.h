@@ -35,6 +35,10 @@ struct Look {
 };
 Look lookOf(const engine::Object& o);
 
+// A buy button's price as the game marks it (style "price"): affordable, short, or the top.
+enum class PriceState { None, Short, Max };
+PriceState priceStateOf(const engine::Object& o);
+
 // A filled shape at an exact pixel size: everything that decides its pixels.
 struct Shape {
     int w = 0, h = 0;

@@ -101,6 +101,17 @@ Layout fit(Fonts& fonts, const TextRequest& r) {
 
 }  // namespace
 
+TextFit measureText(Fonts& fonts, const TextRequest& r) {
+    TextFit out;
+    Layout l = fit(fonts, r);
+    if (!l.font) return out;
+    out.pixels = l.pixels;
+    for (const auto& line : l.lines) out.w = std::max(out.w, textWidth(l.font, line));
+    out.h = blockHeight(l.font, l.lines.size());
+    out.fits = (r.boxW <= 0 || out.w <= r.boxW) && (r.boxH <= 0 || out.h <= r.boxH);
+    return out;
+}
+
 Fonts::Fonts() : regular_(readFile(kRegularFont)), bold_(readFile(kBoldFont)) {
     if (regular_.empty()) error_ = std::string("cannot read the font ") + kRegularFont;
     if (bold_.empty()) bold_ = regular_;
@@ -159,8 +170,9 @@ TextImage TextCache::render(const TextRequest& r) {
         if (!s) continue;
         int x = r.align == Align::Left ? 0 : r.align == Align::Right ? w - s->w : (w - s->w) / 2;
         SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
-        // The lines do not overlap: copy them as they are, alpha included.
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        // A line's glyph row overlaps the next line's top by the descent: blend, so that the
+        // next line's empty top does not wipe this one's descenders ("eggs" read "eqqs").
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(s, nullptr, block.get(), &dst);
     }
     img.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));

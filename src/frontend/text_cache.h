@@ -44,6 +44,15 @@ struct TextImage {
     uint64_t lastUsed = 0;
 };
 
+// How a request lays out: the font size it shrinks to, the block it takes (descenders
+// included) and whether that fits the box.
+struct TextFit {
+    int pixels = 0;
+    int w = 0, h = 0;
+    bool fits = false;
+};
+TextFit measureText(Fonts& fonts, const TextRequest& request);
+
 class TextCache {
 public:
     // Entries not drawn for this many frames are dropped.

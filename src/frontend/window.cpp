@@ -56,16 +56,31 @@ void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
+// The game's sound effects, mixed over the music.
+class WindowSounds : public core::SoundCues {
+public:
+    explicit WindowSounds(Music& m) : music_(m) {}
+    void play(core::Cue c) override { music_.playCue(c); }
+
+private:
+    Music& music_;
+};
+
 class GameWindow {
 public:
     explicit GameWindow(App& app) : app_(app) {}
-    ~GameWindow() { app_.engine().onRender = nullptr; }
+    ~GameWindow() {
+        app_.engine().onRender = nullptr;
+        app_.services().sounds = nullptr;
+        app_.device().setClipboardAccess(nullptr, nullptr);
+    }
     bool open();
     int run();
 
 private:
     bool createRenderer(bool vsync);
     void readOutputSize();
+    void toggleFullscreen();
     void handleEvents(InputActions& actions);
     void deliver(const InputActions& in);
     bool adShowing() const;
@@ -78,8 +93,11 @@ private:
     std::unique_ptr<SceneRenderer> drawer_;
     InputRouter input_;
     Music music_;
+    WindowSounds sounds_{music_};
     PointerSpace space_;
     int vsync_ = -1;
+    bool fullscreen_ = false;
+    SDL_Rect windowed_{};
     Clock::time_point start_, last_, next_;
     bool hidden_ = false;
     bool redraw_ = true;  // draw the next frame even if it looks like the last
@@ -109,13 +127,22 @@ bool GameWindow::open() {
         std::cerr << "eggfarm: cannot open the window: " << SDL_GetError() << "\n";
         return false;
     }
-    SDL_SetWindowMinimumSize(window_.get(), 270, 480);
+    SDL_SetWindowMinimumSize(window_.get(), 360, 640);  // the smallest screen labels fit
     setWindowIcon(window_.get(), app_.options().assetsDir);
     engine::Engine& eng = app_.engine();
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
     drawer_->art().rasteriseInBackground();
     eng.onRender = [this] { render(); };
+    app_.services().sounds = &sounds_;
+    app_.device().setClipboardAccess(
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+        [] {
+            char* t = SDL_GetClipboardText();
+            std::string text = t ? t : "";
+            SDL_free(t);
+            return text;
+        });
     readOutputSize();
     return true;
 }
@@ -125,10 +152,33 @@ void GameWindow::readOutputSize() {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     if (w <= 0 || h <= 0) return;
-    space_.view = View::fit(w, h);
+    if (w != space_.view.width || h != space_.view.height)
+        SDL_RenderSetViewport(renderer_.get(), nullptr);  // some renderers keep the old one
+    space_.view = View::fit(w, h, app_.engine().screen().safe);
     space_.pointScaleX = ww > 0 ? static_cast<float>(w) / ww : 1;
     space_.pointScaleY = wh > 0 ? static_cast<float>(h) / wh : 1;
     app_.engine().setScreenSize(w, h);
+}
+
+// Fullscreen as a borderless window over the whole display: unlike the window manager's
+// fullscreen state it also works where no window manager runs (there the state is never
+// applied and the picture stayed in the old window's corner).
+void GameWindow::toggleFullscreen() {
+    SDL_Window* w = window_.get();
+    if (!fullscreen_) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) != 0) return;
+        SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, bounds.x, bounds.y);
+        SDL_SetWindowSize(w, bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
 }
 
 void GameWindow::handleEvents(InputActions& actions) {
@@ -151,9 +201,14 @@ bool GameWindow::adShowing() const {
 // Taps and the back key go to the test ad while it shows, to the game otherwise.
 void GameWindow::deliver(const InputActions& in) {
     platform::AdSdk* ads = app_.ads();
-    for (auto t : in.taps)
-        if (!(ads && ads->tap(t.x, t.y))) app_.engine().queueTap(t.x, t.y);
+    for (auto t : in.taps) {
+        engine::Vec2 c = space_.view.toCanvas(t.x, t.y);  // the test ad lies in the column
+        if (!(ads && ads->tap(c.x, c.y))) app_.engine().queueTap(t.x, t.y);
+    }
     bool back = in.back && !(ads && ads->close());
+    // The back key closes the panel on top first, as its "ok" would.
+    engine::Scene* scene = app_.engine().scene();
+    if (back && scene && scene->closeTopPanel()) back = false;
     app_.device().setBackKeyReleased(back);
 }
 
@@ -202,10 +257,7 @@ int GameWindow::run() {
     for (;;) {
         InputActions in;
         handleEvents(in);
-        if (in.toggleFullscreen) {
-            bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (in.toggleFullscreen) toggleFullscreen();
         for (bool paused : in.pauses) app_.pause(paused);
         if (in.quit) break;
         if (in.redraw) redraw_ = true;

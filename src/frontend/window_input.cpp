@@ -4,13 +4,13 @@ namespace frontend {
 
 namespace {
 
-engine::Vec2 mouseCanvas(int x, int y, const PointerSpace& s) {
-    return s.view.toCanvas(x * s.pointScaleX, y * s.pointScaleY);
+engine::Vec2 mouseOutput(int x, int y, const PointerSpace& s) {
+    return {x * s.pointScaleX, y * s.pointScaleY};
 }
 
 // Finger positions are fractions of the window.
-engine::Vec2 fingerCanvas(float x, float y, const PointerSpace& s) {
-    return s.view.toCanvas(x * s.view.width, y * s.view.height);
+engine::Vec2 fingerOutput(float x, float y, const PointerSpace& s) {
+    return {x * s.view.width, y * s.view.height};
 }
 
 bool isBackKey(const SDL_Keysym& k) {
@@ -73,26 +73,26 @@ void InputRouter::handle(const SDL_Event& e, const PointerSpace& space, const Bu
         // Touches come as finger events; SDL's mouse copies of them are skipped.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                down(mouse_, mouseCanvas(e.button.x, e.button.y, space), buttonAt);
+                down(mouse_, mouseOutput(e.button.x, e.button.y, space), buttonAt);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                move(mouse_, mouseCanvas(e.motion.x, e.motion.y, space), buttonAt);
+                move(mouse_, mouseOutput(e.motion.x, e.motion.y, space), buttonAt);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                up(mouse_, mouseCanvas(e.button.x, e.button.y, space), buttonAt, out);
+                up(mouse_, mouseOutput(e.button.x, e.button.y, space), buttonAt, out);
             break;
         case SDL_FINGERDOWN:
-            down(fingers_[e.tfinger.fingerId], fingerCanvas(e.tfinger.x, e.tfinger.y, space),
+            down(fingers_[e.tfinger.fingerId], fingerOutput(e.tfinger.x, e.tfinger.y, space),
                  buttonAt);
             break;
         case SDL_FINGERMOTION:
-            move(fingers_[e.tfinger.fingerId], fingerCanvas(e.tfinger.x, e.tfinger.y, space),
+            move(fingers_[e.tfinger.fingerId], fingerOutput(e.tfinger.x, e.tfinger.y, space),
                  buttonAt);
             break;
         case SDL_FINGERUP:
-            up(fingers_[e.tfinger.fingerId], fingerCanvas(e.tfinger.x, e.tfinger.y, space),
+            up(fingers_[e.tfinger.fingerId], fingerOutput(e.tfinger.x, e.tfinger.y, space),
                buttonAt, out);
             fingers_.erase(e.tfinger.fingerId);
             break;

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the window's SDL events into the game's input: taps in canvas coordinates, the back key,
+// Turns the window's SDL events into the game's input: taps in output pixels, the back key,
 // pause and resume, quit and the fullscreen toggle.
 #include <functional>
 #include <map>
@@ -18,7 +18,7 @@ struct PointerSpace {
 };
 
 struct InputActions {
-    std::vector<engine::Vec2> taps;  // canvas coordinates
+    std::vector<engine::Vec2> taps;  // output pixels
     std::vector<bool> pauses;        // pause (true) and resume (false), in order
     bool back = false;               // the back key was released
     bool quit = false;
@@ -28,7 +28,7 @@ struct InputActions {
 
 class InputRouter {
 public:
-    // The name of the pressable button under a canvas point, "" for none.
+    // The name of the pressable button under an output pixel, "" for none.
     using ButtonAt = std::function<std::string(engine::Vec2)>;
 
     void handle(const SDL_Event& e, const PointerSpace& space, const ButtonAt& buttonAt,

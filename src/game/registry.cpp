@@ -12,6 +12,7 @@
 #include "i18n/moon_dil.h"
 #include "moon/moon_auto_egg.h"
 #include "persistence/cloud_variables.h"
+#include "persistence/save_transfer_panel.h"
 #include "presentation/animators.h"
 #include "presentation/camera_size.h"
 #include "presentation/iap_panel.h"
@@ -61,6 +62,8 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
                 persistence::CloudVariables::startPricesOf(balances.moon, core::Stage::Moon);
             return farm;
         }
+        if (type == "SaveTransferPanel")
+            return std::make_unique<persistence::SaveTransferPanel>(services);
         if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
         if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
         if (type == "MoonAutoEgg")

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "i18n/farm_texts.h"
+#include "i18n/texts.h"
 
 namespace i18n {
 
@@ -146,8 +147,18 @@ void dilayarlari::writeFrameTexts(bool switchOnly) {
         if (!label || (switchOnly && !row.onSwitch)) continue;
         bool variant = (row.variant == Variant::DoubleReward && reklamdeger == 1) ||
                        (row.variant == Variant::NeverSaved && timeWorld == "0");
-        label->text = fill(templateOf(row, *lang, variant), v);
+        std::string_view templ = templateOf(row, *lang, variant);
+        label->text = fillsInMax(templ, v) ? std::string(*texts::atTheTop.in(dil)) : fill(templ, v);
     }
+}
+
+// A description with "MAX" for its amount would read "+MAX x1": it says the top instead.
+bool dilayarlari::fillsInMax(std::string_view templ, const Values& v) {
+    for (const auto& [name, value] : v)
+        if (value == texts::kMaxed &&
+            templ.find("{" + std::string(name) + "}") != std::string_view::npos)
+            return true;
+    return false;
 }
 
 }  // namespace i18n

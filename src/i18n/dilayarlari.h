@@ -42,6 +42,7 @@ private:
     void openTutorial();
     void readKeys();
     void writeFrameTexts(bool switchOnly);
+    static bool fillsInMax(std::string_view templ, const Values& v);
     Values values(const std::string& timeWorld) const;
 
     core::Services& services_;

@@ -62,7 +62,6 @@ constexpr std::array kFixed = {
     FixedText{"okStat", "ok", "tamam"},
     FixedText{"rebirthStat", "rebirth", "Prestij"},
     FixedText{"add", "Rewarded Ads not available now", "Odullu Reklamlar Su anda kullanilamiyor"},
-    FixedText{"ikixtext", "30 sec", "30 sn"},
     FixedText{"thankstext", "Thanks! you earned 30 sec 2x for incoming eggs ",
               "Tesekkurler! gelen yumurtaya 30 saniyelik 2x kazandin"},
     FixedText{"dilok", "ok", "tamam"},
@@ -77,6 +76,10 @@ constexpr std::array kFixed = {
     FixedText{"tutstat", "You can see the statistics here", "Buradan istatistigini gorebilirsin"},
     FixedText{"tutset", "just settings", "sadece ayarlar"},
     FixedText{"tutshop", "you can buy the goods here", "buradan esya satin alabilirsin"},
+    FixedText{"tuteggshop", "trade golden eggs for eggs here",
+              "altin yumurtalari burada yumurtaya cevir"},
+    FixedText{"firstTapHintText", "Tap the field to earn eggs", "Yumurta icin tarlaya dokun"},
+    FixedText{"firstUpgradeHintText", "Buy your first chicken here", "Ilk tavugunu buradan al"},
     FixedText{"ikixpaneltext", "2x for incoming eggs", "2x gelen yumurta"},
     FixedText{"BuyAnaEggText", "egg shop", "Yumurta Marketi"},
     // The bottom bar's caption under the egg-shop button: the panel's own title.

@@ -20,16 +20,4 @@ bool write(engine::Object* label, const Text& text, int32_t dil) {
     return true;
 }
 
-std::string fill(std::string_view text,
-                 std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    std::string out(text);
-    for (const auto& [name, value] : values) {
-        std::string mark = "{" + std::string(name) + "}";
-        for (size_t at = out.find(mark); at != std::string::npos;
-             at = out.find(mark, at + value.size()))
-            out.replace(at, mark.size(), value);
-    }
-    return out;
-}
-
 }  // namespace i18n

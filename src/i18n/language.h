@@ -5,7 +5,6 @@
 // ad offers and the free-eggs thanks) treat every value but 0 as Turkish; the game-service panel
 // treats every value but 1 as English.
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +44,5 @@ struct Text {
 // The text for the stored language into the label, with its font size where the text sets one;
 // false (and the label untouched) when the language writes nothing.
 bool write(engine::Object* label, const Text& text, int32_t dil);
-
-// A template with its "{name}" marks replaced by the values.
-std::string fill(std::string_view text,
-                 std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 }  // namespace i18n

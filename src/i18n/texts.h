@@ -9,6 +9,43 @@ namespace i18n::texts {
 // ---- Both stages ----
 inline constexpr Text secondsUnit{" Seconds", " Saniye"};
 
+// An upgrade's description once it is bought to its top (its next-purchase text reads "MAX").
+inline constexpr Text atTheTop{"At its top: fully upgraded", "En ust seviyede: tamamen gelisti"};
+inline constexpr std::string_view kMaxed = "MAX";
+
+// Carrying a save by hand (settings); {file} is the file in the data folder.
+inline constexpr Text exportCaption{"export", "disa aktar"};
+inline constexpr Text importCaption{"import", "ice aktar"};
+inline constexpr Text exported{
+    "Save copied to the clipboard and written to {file} in the save folder",
+    "Kayit panoya kopyalandi ve kayit klasorunde {file} dosyasina yazildi"};
+inline constexpr Text exportFailed{"Save copied to the clipboard; {file} could not be written",
+                                   "Kayit panoya kopyalandi; {file} yazilamadi"};
+inline constexpr Text importAsk{
+    "Replace this game with the imported save? Your current progress will be deleted.",
+    "Bu oyun ice aktarilan kayitla degistirilsin mi? Su anki ilerlemeniz silinir."};
+inline constexpr Text importYes{"replace", "degistir"};
+inline constexpr Text importNo{"keep", "kalsin"};
+inline constexpr Text nothingToImport{
+    "Copy a save to the clipboard or into {file} in the save folder first",
+    "Once bir kaydi panoya ya da kayit klasorundeki {file} dosyasina koy"};
+inline constexpr Text importNotOurs{"That is not an Egg Farm save; nothing changed",
+                                    "Bu bir Egg Farm kaydi degil; hicbir sey degismedi"};
+inline constexpr Text importDamaged{"The save is damaged; nothing changed",
+                                    "Kayit bozuk; hicbir sey degismedi"};
+inline constexpr Text importNewer{"The save is from a newer version; nothing changed",
+                                  "Kayit daha yeni bir surumden; hicbir sey degismedi"};
+
+// The leaderboard and achievements panel as rows; {percent} is the way to a locked one.
+inline constexpr Text boardTitle{"Leaderboard: Rebirth", "Lider Siralamasi: Yeniden Dogus"};
+inline constexpr Text yourBest{"Your best: {best}", "En iyi skorun: {best}"};
+inline constexpr Text achievementsTitle{"Achievements", "Basarimlar"};
+inline constexpr Text unlockedState{"unlocked", "acildi"};
+inline constexpr Text lockedState{"{percent}%", "%{percent}"};
+
+// The top bar's production rate of the chickens.
+inline constexpr Text perSecond{"+{rate}/s", "+{rate}/sn"};
+
 // The no-network explanation, also a fixed label text of both scenes.
 inline constexpr Text noWifi{
     "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "

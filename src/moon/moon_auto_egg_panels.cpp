@@ -53,6 +53,10 @@ std::set<std::string, std::less<>> MoonAutoEgg::noticeNames() {
 // ---- Notices ----
 
 void MoonAutoEgg::startNotice(std::string_view name) {
+    // Every purchase answers with a notice: a refusal (short, or a prop still missing) or a buy.
+    static const std::set<std::string, std::less<>> refusals = {"notE", "shopnot", "notEEggShop",
+                                                                "YMBR"};
+    services_.play(refusals.count(name) ? core::Cue::NotEnough : core::Cue::Purchase);
     if (name == kShipRoutine) {
         // The ship has no price text: both of its labels read "MAX" once it is bought.
         shiptext->text = "MAX";

@@ -1,5 +1,8 @@
 // MoonAutoEgg's earnings: the chicken and pure-egg payouts, the tap on the moon and the falling
 // eggs.
+#include <optional>
+
+#include "core/format.h"
 #include "engine/scene.h"
 #include "moon/moon_auto_egg.h"
 
@@ -42,9 +45,15 @@ engine::Routine MoonAutoEgg::autopureegg() {
 
 void MoonAutoEgg::moneyUp() {
     if (leaving_) return;
-    egg += tiklatmiktar * rebirthCarpan;
+    float earned = tiklatmiktar * rebirthCarpan;
+    egg += earned;
     prefs_.setFloat(k::pegg, egg);
     spawnEggs();
+    // As on the farm: "+N" rises from where the finger was, with the tap's sound.
+    if (std::optional<engine::Vec2> at = scene->pressPoint()) {
+        scene->popup("+" + core::formatAmount(earned), *at);
+        services_.play(core::Cue::Tap);
+    }
 }
 
 namespace {

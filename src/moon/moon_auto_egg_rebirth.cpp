@@ -49,6 +49,7 @@ void MoonAutoEgg::RebirthYes() {
     shopPanelKapat();
     tutkapat();
     rebirthPanel->setActive(false);
+    services_.play(core::Cue::Rebirth);
     startRoutine(Rebirth(), "Rebirth");
 }
 

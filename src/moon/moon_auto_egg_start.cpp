@@ -189,7 +189,8 @@ void MoonAutoEgg::bind(engine::Binder& b) {
     notices_.bind(b, *this);
     purchases_.bind(fields().bind(*this),
                     {[this](const std::string& n) { startNotice(n); },
-                     [this](const std::string& r) { startProduction(r); }},
+                     [this](const std::string& r) { startProduction(r); },
+                     [this] { services_.play(core::Cue::Purchase); }},
                     b);
 }
 

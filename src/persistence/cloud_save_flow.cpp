@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "i18n/language.h"
+#include "i18n/text_table.h"
 #include "i18n/texts.h"
 
 #include "engine/engine.h"
@@ -148,6 +149,9 @@ void CloudSaveFlow::CloudSaveDeactive() {
 void CloudSaveFlow::GameServicesAc() {
     if (auto text = gameServicesText(achievements_, leaderboards_, *stage_.dil))
         GameServicesText->text = *text;
+    if (owner_ && owner_->scene)
+        fillGameServicesRows(*owner_->scene, achievements_, leaderboards_, services_.store,
+                             *stage_.dil);
     GameServicesPanel->setActive(true);
 }
 

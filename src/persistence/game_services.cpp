@@ -2,24 +2,35 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "i18n/text_table.h"
 #include "i18n/texts.h"
 
 namespace persistence {
 
 namespace {
 
+namespace k = core::keys;
+
 constexpr AchievementDef kAchievements[] = {
-    {"yuzYumurta", 100.0f},           {"onBinYumurta", 10'000.0f},
-    {"mYumurta", 1'000'000.0f},       {"bYumurta", 1'000'000'000.0f},
-    {"morYuzYumurta", 100.0f},        {"morOnBinYumurta", 10'000.0f},
-    {"morMYumurta", 1'000'000.0f},    {"morBYumurta", 1'000'000'000.0f},
+    {"yuzYumurta", k::egg, 100.0f},
+    {"onBinYumurta", k::egg, 10'000.0f},
+    {"mYumurta", k::egg, 1'000'000.0f},
+    {"bYumurta", k::egg, 1'000'000'000.0f},
+    {"morYuzYumurta", k::pegg, 100.0f},
+    {"morOnBinYumurta", k::pegg, 10'000.0f},
+    {"morMYumurta", k::pegg, 1'000'000.0f},
+    {"morBYumurta", k::pegg, 1'000'000'000.0f},
 };
 
-const i18n::Text* nameOf(std::string_view achievement) {
+}  // namespace
+
+const i18n::Text* achievementName(std::string_view achievement) {
     for (const auto& n : i18n::texts::achievementNames)
         if (n.achievement == achievement) return &n.name;
     return nullptr;
 }
+
+namespace {
 
 }  // namespace
 
@@ -63,7 +74,7 @@ std::optional<std::string> gameServicesText(const Achievements& achievements,
     for (const AchievementDef& a : Achievements::all()) {
         const i18n::Text& line =
             achievements.isUnlocked(a.name) ? t::achievementUnlocked : t::achievementLocked;
-        const i18n::Text* name = nameOf(a.name);
+        const i18n::Text* name = achievementName(a.name);
         out += i18n::fill(line.in(*lang), {{"name", name ? std::string(name->in(*lang)) : ""}});
     }
     return out;

@@ -7,16 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene.h"
+#include "i18n/language.h"
 #include "persistence/stage.h"
 #include "platform/cloud_service.h"
+#include "platform/pref_store.h"
 #include "platform/settings.h"
 
 namespace persistence {
 
 struct AchievementDef {
     std::string_view name;  // the key of its ID in the settings
-    float eggs;             // unlocked once its stage's egg count is at least this
+    core::Key counted;      // the egg count it follows, of its stage
+    float eggs;             // unlocked once that count is at least this
 };
+
+// The achievement's name in our panel.
+const i18n::Text* achievementName(std::string_view achievement);
 
 class Achievements {
 public:
@@ -52,5 +59,9 @@ private:
 // rule (nothing for a language that writes nothing).
 std::optional<std::string> gameServicesText(const Achievements& achievements, const Leaderboards& leaderboards,
                              int32_t dil);
+// The same as rows, where the scene has them (game_services_rows.cpp).
+void fillGameServicesRows(engine::Scene& scene, const Achievements& achievements,
+                          const Leaderboards& leaderboards, const platform::PrefStore& store,
+                          int32_t dil);
 
 }  // namespace persistence

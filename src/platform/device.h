@@ -26,12 +26,18 @@ public:
     virtual double utcNowSeconds() const = 0;
     // Opens an outside link; only https links are opened.
     virtual bool openUrl(const std::string& url) = 0;
+    // The system clipboard (an in-memory one where there is none).
+    virtual void setClipboard(const std::string& text) { clipboard_ = text; }
+    virtual std::string clipboard() const { return clipboard_; }
     // Uniform in [min, max) for ints, [min, max] for floats.
     virtual int randomRange(int min, int maxExclusive) = 0;
     virtual float randomRange(float min, float max) = 0;
     virtual void quitApp() = 0;
     // The debug log: the player never sees it.
     virtual void log(const std::string& line) = 0;
+
+private:
+    std::string clipboard_;
 };
 
 // The shared part of every desktop-side device: log buffer, random source, overrides.
@@ -60,6 +66,19 @@ public:
     void setFixedUtc(std::optional<double> utc) { fixedUtc_ = utc; }
     void setLogSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
     void setLinkOpener(std::function<bool(const std::string&)> f) { opener_ = std::move(f); }
+    // The window's system clipboard; without it the clipboard lives in memory.
+    void setClipboardAccess(std::function<void(const std::string&)> write,
+                            std::function<std::string()> read) {
+        clipWrite_ = std::move(write);
+        clipRead_ = std::move(read);
+    }
+    void setClipboard(const std::string& text) override {
+        if (clipWrite_) return clipWrite_(text);
+        Device::setClipboard(text);
+    }
+    std::string clipboard() const override {
+        return clipRead_ ? clipRead_() : Device::clipboard();
+    }
     bool quitRequested() const { return quitRequested_; }
     // Lines logged since the last call.
     std::vector<std::string> takeLog();
@@ -82,6 +101,8 @@ private:
     std::mt19937 rng_;
     std::function<void(const std::string&)> sink_;
     std::function<bool(const std::string&)> opener_;
+    std::function<void(const std::string&)> clipWrite_;
+    std::function<std::string()> clipRead_;
     mutable std::mutex logMutex_;
     std::vector<std::string> fresh_, all_, links_;
 };

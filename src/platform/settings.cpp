@@ -72,6 +72,16 @@ public:
             out[name] = id.get<std::string>();
         }
     }
+    void insets(const char* key, std::vector<int>& out) {
+        if (!doc_.contains(key)) return;
+        const json& v = doc_[key];
+        bool ok = v.is_array() && v.size() == 4;
+        for (size_t i = 0; ok && i < 4; ++i)
+            ok = v[i].is_number_integer() && v[i].get<long long>() >= 0 &&
+                 v[i].get<long long>() <= 400;
+        if (!ok) return fail(key, "must be four whole numbers from 0 to 400: top, right, bottom, left");
+        out = v.get<std::vector<int>>();
+    }
     void fail(const std::string& key, const std::string& why) {
         errors_.push_back("setting '" + key + "' " + why);
     }
@@ -87,7 +97,7 @@ const char* const kKnown[] = {
     "ins_ads_cooldown",   "ad_load_seconds",  "ad_fill_rate",
     "ad_length_seconds",  "achievement_ids",  "leaderboard_id",
     "chat_invite_url",    "membership_url",   "data_dir",
-    "cloud_dir",          "balance_dir",
+    "cloud_dir",          "balance_dir",      "safe_area",
 };
 
 }  // namespace
@@ -128,6 +138,7 @@ SettingsResult parseSettings(const std::string& text) {
     in.text("data_dir", s.dataDir);
     in.text("cloud_dir", s.cloudDir);
     in.text("balance_dir", s.balanceDir);
+    in.insets("safe_area", s.safeArea);
     return r;
 }
 

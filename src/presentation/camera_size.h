@@ -1,6 +1,7 @@
 #pragma once
-// Fits the scene camera to the backdrop sprite `rink` once at scene start: the whole sprite in
-// view, touching the screen edges on one axis.
+// Fits the scene camera to the backdrop sprite `rink` at scene start and again whenever the screen
+// changes size (a resized window, fullscreen): the whole sprite in view, touching the screen
+// edges on one axis.
 #include "engine/component.h"
 
 namespace presentation {
@@ -13,8 +14,12 @@ class CameraSize : public engine::Component {
 public:
     void bind(engine::Binder& b) override { rink = b.sprite("rink"); }
     void start() override;
+    void update() override;
 
     engine::Object* rink = nullptr;
+
+private:
+    int fittedW_ = 0, fittedH_ = 0;
 };
 
 }  // namespace presentation

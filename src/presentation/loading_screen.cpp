@@ -26,10 +26,19 @@ void LoadingScreen::LoadLevel(int sceneIndex) {
 }
 
 engine::Routine LoadingScreen::LoadAsynchronously(int sceneIndex) {
-    co_await engine::wait(0.5);
+    // The half second before the load fills the bar's first part, so that it visibly moves:
+    // the load itself takes only a few frames.
+    constexpr double kLead = 0.5;
+    constexpr float kLeadShare = 0.6f;
+    const double started = engine().time();
+    while (engine().time() - started < kLead) {
+        slider->value = kLeadShare * static_cast<float>((engine().time() - started) / kLead);
+        co_await engine::next_frame();
+    }
     operation_ = engine().loadSceneAsync(sceneIndex);
     while (!operation_->isDone && !operation_->failed) {
-        slider->value = std::clamp(operation_->progress / 0.9f, 0.0f, 1.0f);
+        float p = std::clamp(operation_->progress / 0.9f, 0.0f, 1.0f);
+        slider->value = kLeadShare + (1 - kLeadShare) * p;
         co_await engine::next_frame();
     }
 }

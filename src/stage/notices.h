@@ -2,6 +2,7 @@
 // The short notices of a stage ("not enough eggs", "eggs per tap increased"): each hides its own
 // list of sibling notices, then shows one or two objects for 2 s each. Both stages run theirs
 // through this unit; a stage gives its table by object names.
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,10 +32,12 @@ public:
 
 private:
     engine::Routine run(size_t index);
+    void place(engine::Object* notice);
     engine::Object* object(const std::string& name) const;
 
     std::vector<NoticeSpec> specs_;
     std::vector<std::pair<std::string, engine::Object*>> objects_;
+    std::map<const engine::Object*, float> homeY_;
     engine::Component* owner_ = nullptr;
 };
 

@@ -114,6 +114,7 @@ bool Purchases::buyPack(const Pack& pack) {
     }
     setFloat(pack.pays, *pays - pack.price);
     setFloat(pack.gets, *gets + pack.amount);
+    if (hooks_.packBought) hooks_.packBought();
     return true;
 }
 
@@ -160,6 +161,38 @@ void Purchases::refreshShop() {
         price = store_.getString(savedField(item.price)->key.str());
         if (engine::Object* label = object(item.priceLabel)) label->text = price;
     }
+}
+
+bool Purchases::canBuy(const Item& item, const Row& row) const {
+    if (const auto& q = item.requirement) {
+        const int32_t* other = fields_.get<int32_t>(q->level);
+        if (!other || *other < q->min || *other > q->max) return false;
+    }
+    for (size_t i = 0; i < item.currency.size(); ++i) {
+        const float* have = fields_.get<float>(item.currency[i]);
+        if (!have || !(*have >= row.cost[i])) return false;
+    }
+    return true;
+}
+
+void Purchases::markPrices() {
+    for (const Item* item : balance_.items()) {
+        engine::Object* label = object(item->priceLabel);
+        engine::Object* button = label ? label->parent : nullptr;
+        const int32_t* level = fields_.get<int32_t>(item->level);
+        if (!button || !level) continue;
+        bool top = *level < 0 || *level >= static_cast<int32_t>(item->rows.size());
+        bool can = !top && canBuy(*item, item->rows[static_cast<size_t>(*level)]);
+        // The front end reads the mark from the button's style (see render_style.h).
+        button->style["price"] = top ? "max" : can ? "" : "short";
+    }
+}
+
+bool Purchases::anyBought() const {
+    for (const Item* item : balance_.items())
+        if (const int32_t* level = fields_.get<int32_t>(item->level); level && *level > 0)
+            return true;
+    return false;
 }
 
 void Purchases::writeNextPurchaseDefaults() {

@@ -21,6 +21,7 @@ namespace stage {
 struct StageHooks {
     std::function<void(const std::string& notice)> notice;    // start a notice by name
     std::function<void(const std::string& routine)> routine;  // start a payout routine by name
+    std::function<void()> packBought;  // a pack's exchange, which starts no notice; may be empty
 };
 
 class Purchases {
@@ -40,6 +41,11 @@ public:
     void startShop();
     // Every frame: the shop items' levels and prices from the store onto their fields and labels.
     void refreshShop();
+    // Every frame: each item's buy button marked for the renderer: "max" at the top, "short"
+    // while the player cannot pay or lacks what it needs, "" when it can be bought.
+    void markPrices();
+    // Whether anything at all has been bought.
+    bool anyBought() const;
     // The next-purchase texts of every item still at level 0.
     void writeNextPurchaseDefaults();
     // The item's default price into its field and key.
@@ -49,6 +55,7 @@ public:
 
 private:
     bool buyItem(const Item& item);
+    bool canBuy(const Item& item, const Row& row) const;
     bool buyPack(const Pack& pack);
     void applyRow(const Item& item, const Row& row, int32_t before);
     void applyProps(const Row& row);

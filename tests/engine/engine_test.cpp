@@ -128,14 +128,20 @@ TEST(SceneCheck, ReportsEveryProblemByNameAndDoesNotStart) {
         {"name": "b", "kind": "gizmo"},
         {"name": "c", "kind": "button", "handler": "Nobody.home"},
         {"name": "d", "kind": "label", "parent": "ghost"},
-        {"name": "e", "kind": "panel", "components": [{"type": "Unknown"}]}]})");
+        {"name": "e", "kind": "panel", "components": [{"type": "Unknown"}]},
+        {"name": "f", "kind": "panel", "anchor": "sideways"},
+        {"name": "g", "kind": "button", "anchor": "world", "follow": "nowhere"},
+        {"name": "h", "kind": "button", "anchor": "world"},
+        {"name": "i", "kind": "panel", "close": "Nobody.closes"}]})");
     Fixture f({{0, doc}});
     EXPECT_FALSE(f.eng->enterScene(0));
     EXPECT_EQ(f.eng->scene(), nullptr);
     std::string all;
     for (auto& l : f.log) all += l + "\n";
     for (const char* name :
-         {"missingLabel", "'a' is used twice", "gizmo", "Nobody.home", "ghost", "Unknown"})
+         {"missingLabel", "'a' is used twice", "gizmo", "Nobody.home", "ghost", "Unknown",
+          "anchor 'sideways'", "follows 'nowhere'", "'h' is anchored to the world",
+          "Nobody.closes"})
         EXPECT_NE(all.find(name), std::string::npos) << name << " not reported in:\n" << all;
 }
 

@@ -215,3 +215,62 @@ TEST(EggShop, PacksTradeGoldenEggsForEggsWithoutTheMultiplier) {
 }
 
 }  // namespace
+
+namespace {
+
+// Panels stack (languages over settings); the back key closes the top one as its "ok" does, and
+// every covering panel closes that way.
+TEST(Panels, TheBackKeyClosesThePanelOnTopFirst) {
+    farmtest::FarmFixture f;
+    f.enter();
+    f.press("tutkapat");
+    auto& scene = *f.eng->scene();
+    EXPECT_EQ(scene.topPanel(), nullptr);
+    EXPECT_FALSE(scene.closeTopPanel());
+    f.press("settingsPanelAc");
+    f.press("dilpanelac");
+    ASSERT_NE(scene.topPanel(), nullptr);
+    EXPECT_EQ(scene.topPanel()->name, "dilpanel");
+    EXPECT_TRUE(scene.closeTopPanel());
+    EXPECT_FALSE(f.shown("dilpanel"));
+    EXPECT_TRUE(f.shown("settingsPanel"));
+    EXPECT_TRUE(scene.closeTopPanel());
+    EXPECT_FALSE(f.shown("settingsPanel"));
+
+    for (const auto& o : scene.objects()) {
+        if (o->closeHandler.empty()) continue;
+        if (o->name == "suitChickenPanel")
+            f.press("suitchickenPanelAcKapat");  // one handler opens and closes it
+        else
+            o->setActive(true);
+        EXPECT_EQ(scene.topPanel(), o.get()) << o->name;
+        scene.closeTopPanel();
+        EXPECT_FALSE(o->visible()) << o->name << " stays open after its close";
+        o->setActive(false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The leaderboard and achievements panel lists rows: the best, and each achievement's way there.
+TEST(Panels, TheGameServicesPanelShowsRowsWithProgress) {
+    farmtest::FarmFixture f;
+    f.enter();
+    f.store.setFloat("egg", 5000);
+    ASSERT_TRUE(f.eng->scene()->invoke("AutoEgg.GameServicesAc"));
+    EXPECT_TRUE(f.shown("achievementRow0"));
+    EXPECT_EQ(f.text("servicesBest"), "Your best: 0");
+    EXPECT_EQ(f.text("achievementName1"), "10,000 eggs");
+    EXPECT_FLOAT_EQ(f.obj("achievementBar1").value, 0.5f);
+    EXPECT_EQ(f.text("achievementState1"), "50%");
+    EXPECT_EQ(f.text("achievementState5"), "0%") << "no moon eggs yet";
+    f.store.setInt("dil", 1);
+    f.frames(1);
+    ASSERT_TRUE(f.eng->scene()->invoke("AutoEgg.GameServicesAc"));
+    EXPECT_EQ(f.text("achievementState1"), "%50");
+    EXPECT_EQ(f.text("servicesBest"), "En iyi skorun: 0");
+}
+
+}  // namespace

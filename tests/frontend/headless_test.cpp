@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -38,15 +39,21 @@ TEST(Headless, TheLoadingSliderStaysWithinItsRangeAndTheLabelFollowsTheLanguage)
     auto r = runGame("--data-dir " + data.path(), script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     bool sawLoading = false;
+    float last = 0;
+    std::set<float> shown;
     for (auto& d : r.dumps) {
         if (d["scene"] != 0) continue;
         sawLoading = true;
         float v = d["objects"]["slider"]["value"];
-        EXPECT_GE(v, 0.0f);
+        EXPECT_GE(v, last) << "the bar never goes back";
         EXPECT_LE(v, 1.0f);
+        last = v;
+        shown.insert(v);
         EXPECT_EQ(d["objects"]["loadText"]["text"], "Yukleniyor...");
     }
     EXPECT_TRUE(sawLoading);
+    EXPECT_GT(shown.size(), 10u) << "the bar moves visibly over the load, not in one jump";
+    EXPECT_GE(last, 0.6f);
     EXPECT_NE(r.dumps.back()["scene"], 0);
 }
 
@@ -121,6 +128,36 @@ TEST(Headless, TheReadmeListsTheCommandsHelpPrints) {
     }
     ASSERT_FALSE(help.empty());
     EXPECT_EQ(table, help);
+}
+
+}  // namespace
+
+namespace {
+
+// --screen lays the game out on that shape: the dump's rectangles show the bars at the edges,
+// a tap lands where its pixel is, the back key closes the panel on top, and the effects are
+// listed.
+TEST(Headless, TheScreenShapeTapsBackAndSoundsShowInTheDump) {
+    testing_support::TempDir data;
+    auto r = testing_support::runGame(
+        "--screen 444x960 --time-server 127.0.0.1:9 --data-dir " + data.path(),
+        "wait 2\ncall AutoEgg.tutkapat\ntap 222 500\ncall AutoEgg.settingsPanelAc\n"
+        "call AutoEgg.dilpanelac\nback\ndump\nback\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    auto& d = r.dumps[0];
+    auto rect = [&d](const char* name) { return d["objects"][name]["rect"]; };
+    EXPECT_EQ(rect("topBar")[0], 0);
+    EXPECT_EQ(rect("topBar")[1], 0);
+    EXPECT_EQ(rect("topBar")[2], 444);
+    double bottom = rect("bottomBar")[1].get<double>() + rect("bottomBar")[3].get<double>();
+    EXPECT_NEAR(bottom, 960, 0.1);
+    EXPECT_TRUE(rect("rink").is_array()) << "world objects have their rectangle too";
+    EXPECT_EQ(d["prefs"]["egg"], 1) << "the tap on the field earned its egg";
+    EXPECT_EQ(d["sounds"], nlohmann::json::array({"tap"}));
+    EXPECT_FALSE(d["objects"]["dilpanel"]["visible"]) << "back closed the languages";
+    EXPECT_TRUE(d["objects"]["settingsPanel"]["visible"]);
+    EXPECT_FALSE(r.dumps[1]["objects"]["settingsPanel"]["visible"]);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(Render, DrawsTheShownTreeInOrderWithTheWorldBelowTheCanvas) {
         {cx + 75, 675, {0, 0, 255}, "a child over its parent"},
         {cx + 110, 690, {0, 255, 0}, "a later sibling over an earlier one"},
         {cx + 350, 150, {0, 0, 0}, "a template is not drawn"},
-        {150, 650, {0, 0, 0}, "the UI is cut at the canvas"},
+        {150, 650, {0, 255, 255}, "the UI is not cut at the centred column"},
         {540, 430, {255, 0, 255}, "the world square around the output's centre"},
         {540 - 80, 480, {255, 0, 255}, "two world units are 192 pixels"},
         {540 - 100, 480, {0, 0, 0}, "and no more"},
@@ -137,6 +137,20 @@ TEST(Render, DrawsTheShownTreeInOrderWithTheWorldBelowTheCanvas) {
     c.draw();
     EXPECT_TRUE(near(c.at(540 - 40, 480), {255, 0, 255}));
     EXPECT_TRUE(near(c.at(540 - 60, 480), {0, 0, 0}));
+}
+
+// Beyond the world's art the screen shows the scene's sky above its horizon and ground below,
+// and the interface is drawn where the layout anchors it, not in a letterboxed column.
+TEST(Render, TheBackdropFillsTheScreenAndBarsReachTheEdges) {
+    Canvas c(R"({"backdrop": {"sky": "#0000ff", "ground": "#00ff00", "horizon": 0},
+      "objects": [{"name": "bar", "kind": "panel", "x": 0, "y": 864, "w": 540, "h": 96,
+       "style": {"fill": "#ff0000", "radius": 0}}]})",
+             960, 540);
+    c.draw();
+    EXPECT_TRUE(near(c.at(10, 100), {0, 0, 255})) << show(c.at(10, 100));
+    EXPECT_TRUE(near(c.at(10, 400), {0, 255, 0})) << show(c.at(10, 400));
+    EXPECT_TRUE(near(c.at(5, 535), {255, 0, 0})) << "the bottom bar spans the landscape screen";
+    EXPECT_TRUE(near(c.at(955, 535), {255, 0, 0}));
 }
 
 TEST(Render, PanelsFillWithTheirGradientInsideRoundedCorners) {
@@ -361,7 +375,8 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
         const char* state;
         double restsAfter;  // 0: keeps moving (idles loop)
     } cases[] = {{"tavukanim", 0.8},     {"tavukidle", 0},          {"suitChickenEvent", 1.4},
-                 {"suitChickenIdle", 0}, {"moonChickenIdleiki", 0}, {"spiki", 1.75}};
+                 {"suitChickenIdle", 0}, {"moonChickenIdleiki", 0}, {"spiki", 1.75},
+                 {"bump", 0.25},         {"pulse", 0}};
     for (const auto& k : cases) {
         bool any = false;
         for (double t = 0; t < 3; t += 0.05) any = any || moved(frontend::poseFor(k.state, t));
@@ -377,16 +392,16 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
     EXPECT_GT(frontend::poseFor("spiki", 0.35).flame, 0.8f);
 }
 
-// Window events become taps in canvas coordinates, the back key, and one pause per change.
+// Window events become taps in output pixels, the back key, and one pause per change.
 TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
-    frontend::PointerSpace wide;  // 1080x960 points: the canvas starts at x 270
+    frontend::PointerSpace wide;  // 1080x960 points
     wide.view = frontend::View::fit(1080, 960);
     frontend::PointerSpace hidpi;  // 540x960 points drawn at 1080x1920 pixels
     hidpi.view = frontend::View::fit(1080, 1920);
     hidpi.pointScaleX = hidpi.pointScaleY = 2;
-    // One button at canvas (100..200, 100..200).
+    // One button at output pixels (280..480, 100..320).
     auto buttonAt = [](engine::Vec2 p) -> std::string {
-        return p.x >= 100 && p.x < 200 && p.y >= 100 && p.y < 200 ? "buy" : "";
+        return p.x >= 280 && p.x < 480 && p.y >= 100 && p.y < 320 ? "buy" : "";
     };
     auto mouse = [](Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
@@ -422,10 +437,10 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
         std::vector<bool> pauses;
         bool back;
     } cases[] = {
-        {"click in the letterboxed canvas",
+        {"click on the button",
          &wide,
          {mouse(SDL_MOUSEBUTTONDOWN, 420, 150), mouse(SDL_MOUSEBUTTONUP, 421, 151)},
-         {{151, 151}},
+         {{421, 151}},
          {},
          false},
         {"released off the button",
@@ -437,7 +452,7 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
         {"click on a HiDPI window",
          &hidpi,
          {mouse(SDL_MOUSEBUTTONDOWN, 150, 150), mouse(SDL_MOUSEBUTTONUP, 150, 150)},
-         {{150, 150}},
+         {{300, 300}},
          {},
          false},
         {"a touch on the button, its mouse copy skipped",
@@ -446,7 +461,7 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
           mouse(SDL_MOUSEBUTTONDOWN, 420, 150, touchMouse),
           finger(SDL_FINGERUP, 420 / 1080.f, 150 / 960.f),
           mouse(SDL_MOUSEBUTTONUP, 420, 150, touchMouse)},
-         {{150, 150}},
+         {{420, 150}},
          {},
          false},
         {"escape released",

@@ -134,14 +134,16 @@ TEST(FarmTexts, DescriptionsFollowTheNextPurchaseTextsAndTheMultiplierEveryFrame
     EXPECT_EQ(h.at("jacikdecor").text,
               "(Incoming eggs increases +25 x3) (Eggs per tap increases +15 x3)");
 
-    // A purchase elsewhere rewrites a key; the next frame shows it.
+    // A purchase elsewhere rewrites a key; the next frame shows it. At the top the description
+    // says so rather than "+MAX x4".
     h.store.setString("hayMiktar", "MAX");
     h.store.setInt("reb", 4);
     h.frames(1);
-    EXPECT_EQ(h.at("jacikhay").text, "(Incoming eggs increases +MAX x4)");
+    EXPECT_EQ(h.at("jacikhay").text, "At its top: fully upgraded");
 
     h.eng->scene()->invoke("dilayarları.TR");
     h.frames(1);
+    EXPECT_EQ(h.at("jacikhay").text, "En ust seviyede: tamamen gelisti");
     EXPECT_EQ(h.at("acikchick").text, "(gelen yumurta artar +5 x4) (bekleme suresi azalir 9 S)");
     EXPECT_EQ(h.at("jacikdecor").text,
               "(Gelen yumurta artar +25 x4) (Tiklama basina gelen yumurta artar 15 x4)");

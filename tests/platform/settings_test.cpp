@@ -14,13 +14,14 @@ TEST(Settings, DefaultsWithoutAFile) {
 TEST(Settings, AGoodFileOverridesTheDefaults) {
     auto r = platform::parseSettings(R"({"time_server_host": "127.0.0.1", "time_server_port": 1313,
         "ad_game_id_android": "1234567", "ins_ads_cooldown": 45, "ad_test_mode": false,
-        "chat_invite_url": "https://example.org/x"})");
+        "chat_invite_url": "https://example.org/x", "safe_area": [44, 0, 24, 0]})");
     ASSERT_TRUE(r.errors.empty()) << r.errors[0];
     EXPECT_EQ(r.settings.timeServerHost, "127.0.0.1");
     EXPECT_EQ(r.settings.timeServerPort, 1313);
     EXPECT_EQ(r.settings.adGameIdAndroid, "1234567");
     EXPECT_EQ(r.settings.insAdsCooldown, 45);
     EXPECT_FALSE(r.settings.adTestMode);
+    EXPECT_EQ(r.settings.safeArea, (std::vector<int>{44, 0, 24, 0}));
 }
 
 TEST(Settings, EachBadValueIsNamed) {
@@ -37,6 +38,9 @@ TEST(Settings, EachBadValueIsNamed) {
         {R"({"membership_url": "http://plain.example"})", "membership_url"},
         {R"({"achievement_ids": {"nonsense": "x"}})", "achievement_ids.nonsense"},
         {R"({"colour": "blue"})", "colour"},
+        {R"({"safe_area": [10, 10, 10]})", "safe_area"},
+        {R"({"safe_area": [10, -1, 10, 0]})", "safe_area"},
+        {R"({"safe_area": 20})", "safe_area"},
     };
     for (const auto& c : cases) {
         auto r = platform::parseSettings(c.json);

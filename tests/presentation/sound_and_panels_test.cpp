@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/music.h"
+#include "presentation/camera_size.h"
 #include "scene_harness.h"
 
 namespace {
@@ -115,6 +116,12 @@ TEST(CameraFit, FitsTheBackdropToTheScreen) {
         ASSERT_TRUE(h.start());
         EXPECT_NEAR(h.eng->scene()->camera().orthoSize, c.orthoSize, 1e-3)
             << c.screenW << "x" << c.screenH << " screen, " << c.spriteW << "x" << c.spriteH;
+        // Turned on its side, the screen is refitted on the next frame.
+        h.eng->setScreenSize(c.screenH, c.screenW);
+        h.eng->frame(0.02);
+        EXPECT_NEAR(h.eng->scene()->camera().orthoSize,
+                    presentation::fitOrthoSize(c.screenH, c.screenW, c.spriteW, c.spriteH), 1e-3)
+            << "after a resize";
     }
 }
 

@@ -1,0 +1,120 @@
+#include "engine/screen_layout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+struct AnchorEntry {
+    Anchor anchor;
+    const char* name;
+};
+constexpr AnchorEntry kAnchors[] = {
+    {Anchor::Auto, "auto"},     {Anchor::Top, "top"},   {Anchor::Bottom, "bottom"},
+    {Anchor::Center, "center"}, {Anchor::Fill, "fill"}, {Anchor::World, "world"},
+};
+
+const Object& rootOf(const Object& o) {
+    const Object* r = &o;
+    while (r->parent) r = r->parent;
+    return *r;
+}
+
+// A world object's screen rectangle through the camera, as the renderer draws it.
+Rect worldScreenRect(const Object& o, const Camera& cam, const Screen& s) {
+    auto W = static_cast<float>(s.width), H = static_cast<float>(s.height);
+    float ppu = H / (2 * cam.orthoSize);
+    Vec2 c = cam.worldToScreen(o.x, o.y, W, H);
+    return {c.x - o.w * ppu / 2, c.y - o.h * ppu / 2, o.w * ppu, o.h * ppu};
+}
+
+}  // namespace
+
+std::optional<Anchor> anchorFromName(const std::string& s) {
+    for (const auto& e : kAnchors)
+        if (s == e.name) return e.anchor;
+    return std::nullopt;
+}
+
+const char* anchorName(Anchor a) {
+    for (const auto& e : kAnchors)
+        if (e.anchor == a) return e.name;
+    return "?";
+}
+
+Anchor defaultAnchor(const Object& root) {
+    if (root.anchor != Anchor::Auto)
+        return root.anchor == Anchor::World && !root.follows ? Anchor::Center : root.anchor;
+    if (root.x <= 0 && root.y <= 0 && root.x + root.w >= kCanvasWidth &&
+        root.y + root.h >= kCanvasHeight)
+        return Anchor::Fill;
+    float cy = root.y + root.h / 2;
+    if (cy < kCanvasHeight / 4) return Anchor::Top;
+    if (cy > kCanvasHeight * 3 / 4) return Anchor::Bottom;
+    return Anchor::Center;
+}
+
+ScreenLayout::ScreenLayout(const Screen& screen, const Camera& camera)
+    : screen_(screen), camera_(camera) {
+    const Insets& in = screen.safe;
+    float availW = std::max(1.0f, screen.width - in.left - in.right);
+    float availH = std::max(1.0f, screen.height - in.top - in.bottom);
+    scale_ = std::min(availW / kCanvasWidth, availH / kCanvasHeight);
+    columnX_ = in.left + (availW - kCanvasWidth * scale_) / 2;
+    columnY_ = in.top + (availH - kCanvasHeight * scale_) / 2;
+}
+
+float ScreenLayout::mapY(Anchor a, float cy) const {
+    switch (a) {
+        case Anchor::Top:
+            return screen_.safe.top + cy * scale_;
+        case Anchor::Bottom:
+            return screen_.height - screen_.safe.bottom - (kCanvasHeight - cy) * scale_;
+        default:
+            return columnY_ + cy * scale_;
+    }
+}
+
+// The root's own rectangle, and the mapping its children use: a canvas offset from the root's
+// corner times `scale` plus the origin.
+Rect ScreenLayout::rootRect(const Object& root, Anchor a, float& originX, float& originY,
+                            float& scale) const {
+    scale = scale_;
+    auto W = static_cast<float>(screen_.width), H = static_cast<float>(screen_.height);
+    if (a == Anchor::World) {
+        Rect r = worldScreenRect(*root.follows, camera_, screen_);
+        if (root.h > 0) scale = r.h / root.h;
+        originX = r.x, originY = r.y;
+        return r;
+    }
+    // Fill stretches to the screen; its children stay in the centred column.
+    Anchor along = a == Anchor::Fill ? Anchor::Center : a;
+    originX = mapX(root.x);
+    originY = mapY(along, root.y);
+    Rect r{originX, originY, root.w * scale_, root.h * scale_};
+    bool spansWidth = root.x <= 0 && root.x + root.w >= kCanvasWidth;
+    if (spansWidth && a != Anchor::Center) r.x = 0, r.w = W;
+    float top = r.y, bottom = r.y + r.h;
+    // A bar at its edge paints behind the safe area too; a filling layer reaches both bars.
+    if ((a == Anchor::Top || a == Anchor::Fill) && root.y <= 0) top = 0;
+    if ((a == Anchor::Bottom || a == Anchor::Fill) && root.y + root.h >= kCanvasHeight) bottom = H;
+    if (a == Anchor::Fill) {
+        if (root.y > 0) top = mapY(Anchor::Top, root.y);
+        if (root.y + root.h < kCanvasHeight) bottom = mapY(Anchor::Bottom, root.y + root.h);
+    }
+    r.y = top;
+    r.h = bottom - top;
+    return r;
+}
+
+Rect ScreenLayout::rectOf(const Object& o) const {
+    if (o.layer == Layer::World) return worldScreenRect(o, camera_, screen_);
+    const Object& root = rootOf(o);
+    float ox = 0, oy = 0, s = 1;
+    Rect r = rootRect(root, defaultAnchor(root), ox, oy, s);
+    if (&root == &o) return r;
+    return {ox + (o.absX() - root.x) * s, oy + (o.absY() - root.y) * s, o.w * s, o.h * s};
+}
+
+}  // namespace engine

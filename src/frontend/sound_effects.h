@@ -1,0 +1,25 @@
+#pragma once
+// The game's short sound effects, synthesised here like the music: a pop for a tap, a rising
+// chime for a purchase, a low buzz for "not enough", a bright arpeggio for a reward and a long
+// shimmering sweep for a rebirth.
+#include <utility>
+#include <vector>
+
+#include "core/sound_cues.h"
+
+namespace frontend {
+
+// One cue, mono, samples in -1..1, silent at both ends so that it never clicks.
+std::vector<float> renderCue(core::Cue c, int sampleRate);
+
+// What the headless driver hears: the cues played since the last look.
+class RecordedCues : public core::SoundCues {
+public:
+    void play(core::Cue c) override { played_.push_back(c); }
+    std::vector<core::Cue> take() { return std::exchange(played_, {}); }
+
+private:
+    std::vector<core::Cue> played_;
+};
+
+}  // namespace frontend

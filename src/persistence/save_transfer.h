@@ -1,0 +1,37 @@
+#pragma once
+// Carrying a save by hand: the whole store as one line of text (a versioned header, a CRC-32 and
+// the values as base64 JSON) and back. A text that is not ours, is damaged or comes from a newer
+// version is refused and changes nothing.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/pref_store.h"
+
+namespace persistence {
+
+inline constexpr int kSaveTextVersion = 1;
+
+std::string exportSave(const platform::PrefStore& store);
+
+enum class ImportError { NotOurs, Damaged, Newer };
+const char* importErrorText(ImportError e);
+
+struct ImportedSave {
+    std::map<std::string, platform::PrefValue> values;
+    std::optional<ImportError> error;
+    bool ok() const { return !error; }
+};
+
+// Reads a save text; surrounding white space is ignored.
+ImportedSave readSave(const std::string& text);
+// Replaces every key of the store with the save's; the caller commits (one transaction).
+void replaceStore(platform::PrefStore& store, const ImportedSave& save);
+
+// The helpers, for their tests.
+std::string base64Encode(const std::string& bytes);
+std::optional<std::string> base64Decode(const std::string& text);
+uint32_t crc32(const std::string& bytes);
+
+}  // namespace persistence

@@ -1,0 +1,187 @@
+// A save carried by hand: every value comes back exactly, and a text that is not ours, damaged
+// or newer is refused without touching the store.
+#include "persistence/save_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+#include "../farm/farm_fixture.h"
+#include "../frontend/run_binary.h"
+
+namespace {
+
+using persistence::ImportError;
+
+TEST(SaveTransfer, Base64AndCrcAgreeWithTheirStandards) {
+    const std::pair<const char*, const char*> known[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"}};
+    for (auto [plain, coded] : known) {
+        EXPECT_EQ(persistence::base64Encode(plain), coded);
+        EXPECT_EQ(persistence::base64Decode(coded), std::optional<std::string>(plain));
+    }
+    for (const char* bad : {"Zg=", "Z===", "Zg=a", "Zm9v!A==", "=Zm9"})
+        EXPECT_FALSE(persistence::base64Decode(bad)) << bad;
+    EXPECT_EQ(persistence::crc32("123456789"), 0xCBF43926u);
+}
+
+TEST(SaveTransfer, EveryValueComesBackExactly) {
+    platform::MemoryPrefStore from;
+    from.setFloat("egg", 16777217.0f);
+    from.setFloat("goldegg", std::nextafter(0.1f, 1.0f));
+    from.setFloat("odd", std::bit_cast<float>(0x7fc00001u));  // a NaN keeps its bits
+    from.setInt("reb", -7);
+    from.setInt("lvl", INT32_MAX);
+    from.setString("dateQuit", "2026-12-23T10:00:00.000Z");
+    from.setString("name", "Takım Elbiseli Tavuk \"quoted\"\n");
+    std::string text = persistence::exportSave(from);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "one line, to paste anywhere";
+
+    auto save = persistence::readSave("  \n" + text + "\r\n");
+    ASSERT_TRUE(save.ok());
+    platform::MemoryPrefStore to;
+    to.setInt("stale", 1);
+    persistence::replaceStore(to, save);
+    EXPECT_FALSE(to.contains("stale")) << "the import replaces the game, it does not merge";
+    EXPECT_EQ(to.size(), from.size());
+    from.forEach([&to](const std::string& k, const platform::PrefValue& v) {
+        if (auto* f = std::get_if<float>(&v))
+            EXPECT_EQ(std::bit_cast<uint32_t>(to.getFloat(k)), std::bit_cast<uint32_t>(*f)) << k;
+        else if (auto* i = std::get_if<int32_t>(&v))
+            EXPECT_EQ(to.getInt(k), *i) << k;
+        else
+            EXPECT_EQ(to.getString(k), std::get<std::string>(v)) << k;
+    });
+}
+
+TEST(SaveTransfer, RefusedTextsChangeNothing) {
+    platform::MemoryPrefStore from;
+    from.setFloat("egg", 5);
+    std::string good = persistence::exportSave(from);
+    std::string flipped = good;
+    flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
+    // A save whose checksum is right but whose known key has the wrong type.
+    std::string payload = R"({"s":{"egg":"lots"}})";
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", persistence::crc32(payload));
+    std::string wrongType =
+        std::string("EGGFARM-SAVE:1:") + crc + ":" + persistence::base64Encode(payload);
+    const std::pair<std::string, ImportError> cases[] = {
+        {"", ImportError::NotOurs},
+        {"hello there", ImportError::NotOurs},
+        {"{\"egg\": 5}", ImportError::NotOurs},
+        {"EGGFARM-SAVE:2" + good.substr(14), ImportError::Newer},
+        {"EGGFARM-SAVE:x" + good.substr(14), ImportError::Damaged},
+        {flipped, ImportError::Damaged},
+        {good.substr(0, good.size() - 4), ImportError::Damaged},
+        {good.substr(0, 20), ImportError::Damaged},
+        {wrongType, ImportError::Damaged},
+    };
+    for (const auto& [text, want] : cases) {
+        auto save = persistence::readSave(text);
+        ASSERT_FALSE(save.ok()) << text;
+        EXPECT_EQ(*save.error, want) << text;
+        platform::MemoryPrefStore to;
+        to.setFloat("egg", 99);
+        persistence::replaceStore(to, save);
+        EXPECT_EQ(to.getFloat("egg"), 99) << text;
+    }
+}
+
+// A save exported from one data folder and imported into another gives the same game there.
+TEST(SaveTransfer, ExportOnOneFolderImportIntoAnotherGivesTheSameGame) {
+    using testing_support::runGame;
+    using testing_support::TempDir;
+    TempDir a, b, files;
+    const std::string quiet = " --time-server 127.0.0.1:9 --utc 2026-12-23T10:00:00Z";
+    auto played = runGame("--data-dir " + a.path() + quiet,
+                          "set egg float 5000\nwait 2\ncall AutoEgg.tutkapat\ncall "
+                          "AutoEgg.tavukupgrade\ncall AutoEgg.hay\nquit\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    std::string bin = EGGFARM_BINARY, file = files.path() + "/save.txt";
+    ASSERT_EQ(
+        std::system((bin + " --export " + file + " --data-dir " + a.path() + quiet + " >/dev/null")
+                        .c_str()),
+        0);
+    ASSERT_EQ(
+        std::system((bin + " --import " + file + " --data-dir " + b.path() + quiet + " >/dev/null")
+                        .c_str()),
+        0);
+    auto dumpOf = [&quiet](const std::string& dir) {
+        return runGame("--data-dir " + dir + quiet, "dump\n").dumps.at(0)["prefs"];
+    };
+    auto left = dumpOf(a.path()), right = dumpOf(b.path());
+    EXPECT_EQ(left, right);
+    EXPECT_EQ(right["lvl"], 1);
+    EXPECT_EQ(right["haylvl"], 1);
+    // A refused file leaves the folder as it was.
+    std::ofstream(file) << "not a save";
+    EXPECT_NE(
+        std::system((bin + " --import " + file + " --data-dir " + b.path() + quiet + " 2>/dev/null")
+                        .c_str()),
+        0);
+    EXPECT_EQ(dumpOf(b.path()), right);
+}
+
+}  // namespace
+
+namespace {
+
+// In the settings: export to the clipboard and a file, import asks first, then replaces the
+// game once the farm has gone; a text that is not a save says so and changes nothing.
+TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
+    testing_support::TempDir dirA, dirB;
+    farmtest::FarmFixture a;
+    a.settings.dataDir = dirA.path();
+    auto& farmA = a.enter();
+    a.press("tutkapat");
+    farmA.egg = 500;
+    a.press("tavukupgrade");
+    a.press("settingsPanelAc");
+    a.frames(1);
+    ASSERT_TRUE(a.eng->scene()->click("exportButton"));
+    std::string text = a.device.clipboard();
+    ASSERT_EQ(text.rfind("EGGFARM-SAVE:1:", 0), 0u);
+    std::ifstream file(dirA.path() + "/eggfarm-save.txt");
+    std::string written{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(written, text + "\n");
+    EXPECT_TRUE(a.shown("transferNotice"));
+
+    farmtest::FarmFixture b;
+    b.settings.dataDir = dirB.path();
+    b.enter();
+    b.press("tutkapat");
+    b.press("settingsPanelAc");
+    b.frames(1);
+    b.device.setClipboard("hello");
+    ASSERT_TRUE(b.eng->scene()->click("importButton"));
+    EXPECT_FALSE(b.shown("importConfirm"));
+    EXPECT_EQ(b.text("transferNoticeText"), "That is not an Egg Farm save; nothing changed");
+
+    b.device.setClipboard(text);
+    ASSERT_TRUE(b.eng->scene()->click("importButton"));
+    ASSERT_TRUE(b.shown("importConfirm"));
+    EXPECT_TRUE(b.eng->scene()->closeTopPanel()) << "the back key keeps the game";
+    EXPECT_EQ(b.store.getInt("lvl"), 0);
+
+    ASSERT_TRUE(b.eng->scene()->click("importButton"));
+    ASSERT_TRUE(b.eng->scene()->click("importYesButton"));
+    b.frames(1);
+    EXPECT_EQ(b.eng->sceneIndex(), 0) << "the game starts over from the loading scene";
+    std::map<std::string, platform::PrefValue> left, right;
+    a.store.forEach([&left](const std::string& k, const platform::PrefValue& v) { left[k] = v; });
+    b.store.forEach([&right](const std::string& k, const platform::PrefValue& v) { right[k] = v; });
+    EXPECT_EQ(left, right);
+    b.seconds(3);
+    EXPECT_EQ(b.eng->sceneIndex(), 1);
+    EXPECT_EQ(b.farm().tavuklvl, 1);
+}
+
+}  // namespace
