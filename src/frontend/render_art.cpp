@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iterator>
 
@@ -97,7 +100,16 @@ void ArtCache::adopt(double seconds) {
         inFlight_.erase(d.key);
         if (!d.surface && !d.name.empty()) report(d.name);
         remember(d.key, std::move(d.surface));
+        if (inFlight_.empty()) releaseFreedMemory();
     }
+}
+
+// The workers' pixels are copied into textures and freed, but the C library keeps the memory
+// in each worker's arena; hand it back once a batch of art is done.
+void ArtCache::releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void ArtCache::report(const std::string& name) {

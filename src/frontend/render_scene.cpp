@@ -94,13 +94,57 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     bool hold = onlyIfChanged && art_.waiting() && !shown_.empty() && heldFrames_ < kMaxHeldFrames;
     heldFrames_ = hold ? heldFrames_ + 1 : 0;
     if (hold) return false;
-    bool same = onlyIfChanged && calls_ == shown_ && shownW_ == view.width &&
-                shownH_ == view.height;
-    if (!same) execute();
+    bool resized = shownW_ != view.width || shownH_ != view.height;
+    bool drew = useBackBuffer_ && prepareBackBuffer() ? drawChanges(onlyIfChanged && !resized)
+                                                      : drawWhole(onlyIfChanged && !resized);
     std::swap(calls_, shown_);
     shownW_ = view.width;
     shownH_ = view.height;
-    return !same;
+    return drew;
+}
+
+bool SceneRenderer::drawWhole(bool onlyIfChanged) {
+    if (onlyIfChanged && calls_ == shown_) return false;
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    execute(output);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+// The back buffer keeps the last frame, so only the areas where it differs are drawn again.
+bool SceneRenderer::drawChanges(bool onlyIfChanged) {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    std::vector<SDL_Rect> areas;
+    if (onlyIfChanged && !freshBackBuffer_)
+        areas = changedAreas(shown_, calls_, output);
+    else
+        areas = {output};
+    if (areas.empty()) return false;
+    freshBackBuffer_ = false;
+    SDL_SetRenderTarget(renderer_, backBuffer_.get());
+    for (const SDL_Rect& a : areas) execute(a);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, backBuffer_.get(), nullptr, nullptr);
+    return true;
+}
+
+bool SceneRenderer::prepareBackBuffer() {
+    int w = 0, h = 0;
+    if (backBuffer_) SDL_QueryTexture(backBuffer_.get(), nullptr, nullptr, &w, &h);
+    if (backBuffer_ && w == view_.width && h == view_.height) return true;
+    backBuffer_.reset();
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0
+                        ? info.texture_formats[0]
+                        : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    backBuffer_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width,
+                                        view_.height));
+    if (!backBuffer_) return false;
+    SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
+    freshBackBuffer_ = true;
+    return true;
 }
 
 // Children are listed in file order already; roots (clones among them) need sorting.
@@ -143,6 +187,53 @@ SDL_Rect reach(const DrawCall& c) {
 
 }  // namespace
 
+// Where two frames differ: the copies of either that the other lacks, matched in draw order
+// (a copy that moves in the order counts as changed). Outside these areas both frames are the
+// same copies in the same order, so the same pixels.
+std::vector<SDL_Rect> SceneRenderer::changedAreas(const std::vector<DrawCall>& before,
+                                                  const std::vector<DrawCall>& after,
+                                                  const SDL_Rect& output) const {
+    std::vector<SDL_Rect> areas;
+    auto add = [&](const DrawCall& c) {
+        SDL_Rect a = intersect(reach(c), c.clipped ? canvas_ : output);
+        if (a.w > 0 && a.h > 0) areas.push_back(a);
+    };
+    size_t next = 0;
+    for (const DrawCall& c : after) {
+        size_t j = next;
+        while (j < before.size() && !(before[j] == c)) ++j;
+        if (j == before.size()) {
+            add(c);
+            continue;
+        }
+        for (size_t k = next; k < j; ++k) add(before[k]);
+        next = j + 1;
+    }
+    for (size_t k = next; k < before.size(); ++k) add(before[k]);
+    return merged(std::move(areas));
+}
+
+// Overlapping areas become their union; past a handful, one box holds them all.
+std::vector<SDL_Rect> SceneRenderer::merged(std::vector<SDL_Rect> rects) {
+    constexpr size_t kMaxAreas = 24;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size() && !again; ++i)
+            for (size_t j = i + 1; j < rects.size() && !again; ++j)
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    again = true;
+                }
+    }
+    if (rects.size() > kMaxAreas) {
+        SDL_Rect all = rects[0];
+        for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+        rects = {all};
+    }
+    return rects;
+}
+
 // Drops the copies that land outside their clip or wholly under a later opaque copy: nothing of
 // them would reach the screen.
 void SceneRenderer::dropHidden() {
@@ -161,16 +252,18 @@ void SceneRenderer::dropHidden() {
     calls_.assign(kept.rbegin(), kept.rend());
 }
 
-void SceneRenderer::execute() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+// Clears an area and draws in it every copy that reaches it.
+void SceneRenderer::execute(const SDL_Rect& area) {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    bool clipped = false;
+    SDL_RenderFillRect(renderer_, &area);
     for (const DrawCall& c : calls_) {
-        if (c.clipped != clipped) {
-            clipped = c.clipped;
-            SDL_RenderSetClipRect(renderer_, clipped ? &canvas_ : nullptr);
-        }
+        SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
+        SDL_Rect touched = intersect(reach(c), clip);
+        if (touched.w <= 0 || touched.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
         SDL_SetTextureAlphaMod(c.texture, c.alpha);
         SDL_SetTextureColorMod(c.texture, c.tint, c.tint, c.tint);
         SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -180,7 +273,6 @@ void SceneRenderer::execute() {
         else
             SDL_RenderCopyEx(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::push(DrawCall c) {

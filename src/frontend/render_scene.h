@@ -54,6 +54,9 @@ public:
               const std::string& pressed = {}, bool onlyIfChanged = false);
     // The copies the last frame was made of, after dropping what cannot be seen.
     const std::vector<DrawCall>& lastFrame() const { return shown_; }
+    // Keeps the frame in a texture of its own and draws again only where it changed, copying the
+    // whole to the target (a window's screen buffer is lost at every present).
+    void useBackBuffer() { useBackBuffer_ = true; }
 
     TextCache& text() { return text_; }
     ArtCache& art() { return art_; }
@@ -78,7 +81,14 @@ private:
     void push(DrawCall c);
     const std::vector<const engine::Object*>& rootsOf(const engine::Scene& scene);
     void dropHidden();
-    void execute();
+    bool drawWhole(bool onlyIfChanged);
+    bool drawChanges(bool onlyIfChanged);
+    bool prepareBackBuffer();
+    std::vector<SDL_Rect> changedAreas(const std::vector<DrawCall>& before,
+                                       const std::vector<DrawCall>& after,
+                                       const SDL_Rect& output) const;
+    static std::vector<SDL_Rect> merged(std::vector<SDL_Rect> rects);
+    void execute(const SDL_Rect& area);
 
     SDL_Renderer* renderer_;
     Fonts fonts_;
@@ -96,6 +106,8 @@ private:
     std::vector<DrawCall> calls_, shown_;
     int shownW_ = 0, shownH_ = 0;
     int heldFrames_ = 0;
+    bool useBackBuffer_ = false, freshBackBuffer_ = false;
+    TexturePtr backBuffer_;
     // Roots in draw order, sorted again only when the scene's tree changes.
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;

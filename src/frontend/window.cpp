@@ -115,6 +115,7 @@ bool GameWindow::open() {
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
     drawer_->art().rasteriseInBackground();
+    drawer_->useBackBuffer();
     eng.onRender = [this] { render(); };
     readOutputSize();
     return true;
@@ -225,8 +226,9 @@ int GameWindow::run() {
         int scene = app_.engine().sceneIndex();
         presented_ = false;
         drawSeconds_ = 0;
+        auto began = Clock::now();
         app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
-        if (stats_) stats_->frame(scene, seconds(Clock::now() - now), drawSeconds_, presented_);
+        if (stats_) stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_);
         last_ = now;
         device.setBackKeyReleased(false);
         music_.setPlaying(musicWanted(app_.engine().scene()));

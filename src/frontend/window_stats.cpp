@@ -47,6 +47,7 @@ void WindowStats::frame(int scene, double seconds, double drawSeconds, bool pres
     if (scene <= 0) return;  // the loading scene
     if (entered) {
         entryMs_.push_back(seconds * 1e3);
+        entryDrawMs_.push_back(drawSeconds * 1e3);
     } else if (logicUs_.size() < kMaxSamples) {
         logicUs_.push_back((seconds - drawSeconds) * 1e6);
     }
@@ -57,6 +58,7 @@ bool WindowStats::write() const {
                      {"frames", frames_},
                      {"presents", presents_},
                      {"first_frame_after_entry_ms", entryMs_},
+                     {"first_frame_after_entry_drawing_ms", entryDrawMs_},
                      {"logic_us_p50", percentile(logicUs_, 0.5)},
                      {"logic_us_p90", percentile(logicUs_, 0.9)}};
     if (firstPresentMs_) j["start_to_first_frame_ms"] = *firstPresentMs_;

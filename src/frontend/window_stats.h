@@ -22,7 +22,7 @@ private:
     std::string path_, renderer_;
     std::optional<double> t0_;
     std::optional<double> firstPresentMs_;
-    std::vector<double> logicUs_, entryMs_;
+    std::vector<double> logicUs_, entryMs_, entryDrawMs_;
     long frames_ = 0, presents_ = 0;
     int lastScene_ = -1;
 };
