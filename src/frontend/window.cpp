@@ -85,6 +85,7 @@ private:
     bool redraw_ = true;  // draw the next frame even if it looks like the last
     bool adDrawn_ = false;
     bool presented_ = false;
+    bool iconSet_ = false;
     double drawSeconds_ = 0;
     std::unique_ptr<WindowStats> stats_ = WindowStats::fromEnvironment();
 };
@@ -101,6 +102,7 @@ bool GameWindow::createRenderer(bool vsync) {
 }
 
 bool GameWindow::open() {
+    if (stats_) stats_->mark("window_start");
     SDL_Point size = initialWindowSize();
     window_.reset(SDL_CreateWindow("Egg Farm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.x, size.y,
@@ -109,8 +111,8 @@ bool GameWindow::open() {
         std::cerr << "eggfarm: cannot open the window: " << SDL_GetError() << "\n";
         return false;
     }
+    if (stats_) stats_->mark("renderer");
     SDL_SetWindowMinimumSize(window_.get(), 270, 480);
-    setWindowIcon(window_.get(), app_.options().assetsDir);
     engine::Engine& eng = app_.engine();
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
@@ -118,6 +120,7 @@ bool GameWindow::open() {
     drawer_->useBackBuffer();
     eng.onRender = [this] { render(); };
     readOutputSize();
+    if (stats_) stats_->mark("opened");
     return true;
 }
 
@@ -181,6 +184,11 @@ void GameWindow::render() {
     redraw_ = false;
     if (drew) SDL_RenderPresent(renderer_.get());
     presented_ = drew;
+    // The icon waits for the first frame: the game shows sooner.
+    if (drew && !iconSet_) {
+        iconSet_ = true;
+        setWindowIcon(window_.get(), app_.options().assetsDir);
+    }
     drawSeconds_ = seconds(Clock::now() - began);
 }
 

@@ -39,6 +39,10 @@ std::unique_ptr<WindowStats> WindowStats::fromEnvironment() {
     return s;
 }
 
+void WindowStats::mark(const std::string& step) {
+    if (t0_) marks_.emplace_back(step, wallMs() - *t0_);
+}
+
 void WindowStats::frame(int scene, double seconds, double drawSeconds, bool presented) {
     ++frames_;
     if (presented && ++presents_ == 1 && t0_) firstPresentMs_ = wallMs() - *t0_;
@@ -62,6 +66,7 @@ bool WindowStats::write() const {
                      {"logic_us_p50", percentile(logicUs_, 0.5)},
                      {"logic_us_p90", percentile(logicUs_, 0.9)}};
     if (firstPresentMs_) j["start_to_first_frame_ms"] = *firstPresentMs_;
+    for (const auto& [step, ms] : marks_) j["start_ms"][step] = ms;
     std::ofstream out(path_);
     out << j.dump() << "\n";
     return static_cast<bool>(out);
