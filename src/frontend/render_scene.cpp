@@ -95,8 +95,8 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     heldFrames_ = hold ? heldFrames_ + 1 : 0;
     if (hold) return false;
     bool resized = shownW_ != view.width || shownH_ != view.height;
-    bool drew = useBackBuffer_ && prepareBackBuffer() ? drawChanges(onlyIfChanged && !resized)
-                                                      : drawWhole(onlyIfChanged && !resized);
+    bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
+    bool drew = kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
     std::swap(calls_, shown_);
     shownW_ = view.width;
     shownH_ = view.height;
@@ -108,25 +108,42 @@ bool SceneRenderer::drawWhole(bool onlyIfChanged) {
     SDL_Rect output{0, 0, view_.width, view_.height};
     execute(output);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    redrawn_ = {output};
     return true;
 }
 
-// The back buffer keeps the last frame, so only the areas where it differs are drawn again.
+// The kept frame is the last one, so only the areas where they differ are drawn again.
 bool SceneRenderer::drawChanges(bool onlyIfChanged) {
     SDL_Rect output{0, 0, view_.width, view_.height};
     std::vector<SDL_Rect> areas;
-    if (onlyIfChanged && !freshBackBuffer_)
+    if (onlyIfChanged && keptValid_)
         areas = changedAreas(shown_, calls_, output);
     else
         areas = {output};
     if (areas.empty()) return false;
-    freshBackBuffer_ = false;
-    SDL_SetRenderTarget(renderer_, backBuffer_.get());
+    keptValid_ = true;
+    redrawn_ = areas;
+    if (keep_ == Keep::BackBuffer) SDL_SetRenderTarget(renderer_, backBuffer_.get());
     for (const SDL_Rect& a : areas) execute(a);
-    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, backBuffer_.get(), nullptr, nullptr);
+    if (keep_ == Keep::BackBuffer) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, backBuffer_.get(), nullptr, nullptr);
+        redrawn_ = {output};  // all of the screen was copied
+    }
     return true;
+}
+
+void SceneRenderer::keepFrames(Keep keep) {
+    keep_ = keep;
+    keptValid_ = false;
+    backBuffer_.reset();
+}
+
+double SceneRenderer::redrawnShare() const {
+    double drawn = 0;
+    for (const SDL_Rect& a : redrawn_) drawn += static_cast<double>(a.w) * a.h;
+    return shownW_ > 0 && shownH_ > 0 ? drawn / (static_cast<double>(shownW_) * shownH_) : 1;
 }
 
 bool SceneRenderer::prepareBackBuffer() {
@@ -135,15 +152,20 @@ bool SceneRenderer::prepareBackBuffer() {
     if (backBuffer_ && w == view_.width && h == view_.height) return true;
     backBuffer_.reset();
     if (!SDL_RenderTargetSupported(renderer_)) return false;
+    // The window's own format makes the copy to the screen a plain one.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    Uint32 format = window ? SDL_GetWindowPixelFormat(window)
+                           : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
     SDL_RendererInfo info{};
-    Uint32 format = SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0
-                        ? info.texture_formats[0]
-                        : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        format = SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0
+                     ? info.texture_formats[0]
+                     : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     backBuffer_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width,
                                         view_.height));
     if (!backBuffer_) return false;
     SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
-    freshBackBuffer_ = true;
+    keptValid_ = false;
     return true;
 }
 

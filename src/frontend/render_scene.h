@@ -54,9 +54,15 @@ public:
               const std::string& pressed = {}, bool onlyIfChanged = false);
     // The copies the last frame was made of, after dropping what cannot be seen.
     const std::vector<DrawCall>& lastFrame() const { return shown_; }
-    // Keeps the frame in a texture of its own and draws again only where it changed, copying the
-    // whole to the target (a window's screen buffer is lost at every present).
-    void useBackBuffer() { useBackBuffer_ = true; }
+    // Where the last frame stays between draws, so that only what changed is drawn again:
+    // nowhere (each frame is drawn whole), in a texture of its own that is then copied whole to
+    // the target (a GPU window loses its screen buffer at every present), or on the target
+    // itself (a software window or surface, whose pixels stay).
+    enum class Keep { Nothing, BackBuffer, Target };
+    void keepFrames(Keep keep);
+    // The areas of the target that the last frame drawn changed, and their share of it.
+    const std::vector<SDL_Rect>& redrawnAreas() const { return redrawn_; }
+    double redrawnShare() const;
 
     TextCache& text() { return text_; }
     ArtCache& art() { return art_; }
@@ -106,8 +112,10 @@ private:
     std::vector<DrawCall> calls_, shown_;
     int shownW_ = 0, shownH_ = 0;
     int heldFrames_ = 0;
-    bool useBackBuffer_ = false, freshBackBuffer_ = false;
+    Keep keep_ = Keep::Nothing;
+    bool keptValid_ = false;  // the kept pixels show shown_
     TexturePtr backBuffer_;
+    std::vector<SDL_Rect> redrawn_;
     // Roots in draw order, sorted again only when the scene's tree changes.
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;

@@ -70,6 +70,7 @@ private:
     void deliver(const InputActions& in);
     bool adShowing() const;
     void render();
+    void present(bool whole);
     void pace();
 
     App& app_;
@@ -86,6 +87,7 @@ private:
     bool adDrawn_ = false;
     bool presented_ = false;
     bool iconSet_ = false;
+    bool softwareWindow_ = false;
     double drawSeconds_ = 0;
     std::unique_ptr<WindowStats> stats_ = WindowStats::fromEnvironment();
 };
@@ -117,7 +119,12 @@ bool GameWindow::open() {
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
     drawer_->art().rasteriseInBackground();
-    drawer_->useBackBuffer();
+    // A software window keeps its pixels between presents and can be updated in parts.
+    SDL_RendererInfo info{};
+    softwareWindow_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                      std::string(info.name) == "software";
+    drawer_->keepFrames(softwareWindow_ ? SceneRenderer::Keep::Target
+                                        : SceneRenderer::Keep::BackBuffer);
     eng.onRender = [this] { render(); };
     readOutputSize();
     if (stats_) stats_->mark("opened");
@@ -182,7 +189,7 @@ void GameWindow::render() {
     }
     adDrawn_ = ad;
     redraw_ = false;
-    if (drew) SDL_RenderPresent(renderer_.get());
+    if (drew) present(ad);
     presented_ = drew;
     // The icon waits for the first frame: the game shows sooner.
     if (drew && !iconSet_) {
@@ -190,6 +197,18 @@ void GameWindow::render() {
         setWindowIcon(window_.get(), app_.options().assetsDir);
     }
     drawSeconds_ = seconds(Clock::now() - began);
+}
+
+// A software window sends the X server (or compositor) only the parts that changed.
+void GameWindow::present(bool whole) {
+    const auto& areas = drawer_->redrawnAreas();
+    if (!softwareWindow_ || whole || areas.empty()) {
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    SDL_RenderFlush(renderer_.get());
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), areas.data(), static_cast<int>(areas.size())))
+        SDL_RenderPresent(renderer_.get());
 }
 
 void GameWindow::pace() {
@@ -236,7 +255,9 @@ int GameWindow::run() {
         drawSeconds_ = 0;
         auto began = Clock::now();
         app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
-        if (stats_) stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_);
+        if (stats_)
+            stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_,
+                          drawer_->redrawnShare());
         last_ = now;
         device.setBackKeyReleased(false);
         music_.setPlaying(musicWanted(app_.engine().scene()));
