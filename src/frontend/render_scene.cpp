@@ -89,9 +89,9 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
-    // Entering a scene or opening a panel: the screen keeps the last whole frame until the new
-    // art is made, rather than showing a frame with holes.
-    bool hold = onlyIfChanged && art_.waiting() && !shown_.empty() && heldFrames_ < kMaxHeldFrames;
+    // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
+    // new art is made, rather than showing a frame with holes.
+    bool hold = art_.waiting() && heldFrames_ < kMaxHeldFrames;
     heldFrames_ = hold ? heldFrames_ + 1 : 0;
     if (hold) return false;
     bool resized = shownW_ != view.width || shownH_ != view.height;

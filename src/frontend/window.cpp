@@ -182,14 +182,16 @@ void GameWindow::render() {
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
     }
-    if (ad) {
+    if (ad && drew) {
         const View& v = space_.view;
         drawTestAd(renderer_.get(), CanvasPlacement{v.scale, v.canvasX, v.canvasY},
                    app_.ads()->view());
     }
-    adDrawn_ = ad;
-    redraw_ = false;
-    if (drew) present(ad);
+    if (drew) {  // a held frame still owes the screen its redraw
+        adDrawn_ = ad;
+        redraw_ = false;
+        present(ad);
+    }
     presented_ = drew;
     // The icon waits for the first frame: the game shows sooner.
     if (drew && !iconSet_) {
