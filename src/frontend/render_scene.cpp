@@ -1,6 +1,7 @@
 #include "frontend/render_scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "frontend/render.h"
@@ -18,9 +19,9 @@ using engine::Object;
 constexpr int kDefaultLabelSize = 14;
 // Main-thread time a frame may spend turning finished art into textures.
 constexpr double kAdoptSeconds = 0.004;
-// Frames the screen may keep the last frame while new art is still being made, before the frame
-// is drawn with what there is.
-constexpr int kMaxHeldFrames = 30;
+// How long the screen may keep the last frame while new art is still being made, before the
+// frame is drawn with what there is.
+constexpr std::chrono::milliseconds kMaxHold{500};
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -91,9 +92,16 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     scene_ = nullptr;
     // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
     // new art is made, rather than showing a frame with holes.
-    bool hold = art_.waiting() && heldFrames_ < kMaxHeldFrames;
-    heldFrames_ = hold ? heldFrames_ + 1 : 0;
-    if (hold) return false;
+    auto now = std::chrono::steady_clock::now();
+    if (!art_.waiting()) {
+        holding_ = holdSpent_ = false;
+    } else if (!holding_ && !holdSpent_) {
+        holding_ = true;
+        heldSince_ = now;
+    }
+    if (holding_ && now - heldSince_ < kMaxHold) return false;
+    holdSpent_ = holdSpent_ || holding_;
+    holding_ = false;
     bool resized = shownW_ != view.width || shownH_ != view.height;
     bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
     bool drew = kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);

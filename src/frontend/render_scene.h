@@ -1,6 +1,7 @@
 #pragma once
 // Draws a scene's object tree: the world layer through the scene's camera across the whole
 // target, then the UI layer in the letterboxed 540x960 portrait canvas on top.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     void keepFrames(Keep keep);
     // The areas of the target that the last frame drawn changed, and their share of it.
     const std::vector<SDL_Rect>& redrawnAreas() const { return redrawn_; }
+    // True while the last draw kept the screen as it was, waiting for art.
+    bool holding() const { return holding_; }
     double redrawnShare() const;
 
     TextCache& text() { return text_; }
@@ -111,7 +114,8 @@ private:
     SDL_Rect canvas_{0, 0, 0, 0};
     std::vector<DrawCall> calls_, shown_;
     int shownW_ = 0, shownH_ = 0;
-    int heldFrames_ = 0;
+    bool holding_ = false, holdSpent_ = false;
+    std::chrono::steady_clock::time_point heldSince_;
     Keep keep_ = Keep::Nothing;
     bool keptValid_ = false;  // the kept pixels show shown_
     TexturePtr backBuffer_;

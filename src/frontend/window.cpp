@@ -29,6 +29,7 @@ constexpr int kDefaultFrameRate = 60;
 // The pace while nobody can see the window: slow enough to cost next to nothing, fast enough
 // that each step stays under kMaxFrameDelta, so game time runs on as usual.
 constexpr int kHiddenFrameRate = 4;
+constexpr int kHoldingFrameRate = 500;
 // While a test ad covers the screen every press belongs to it, wherever it lands.
 const std::string kAdButton = "(test ad)";
 
@@ -216,6 +217,8 @@ void GameWindow::present(bool whole) {
 void GameWindow::pace() {
     if (vsync_ > 0 && presented_) return;  // the present waited for the display
     int fps = hidden_ ? kHiddenFrameRate : app_.engine().targetFrameRate();
+    // Waiting for art: look again soon, so the frame shows as soon as its art is there.
+    if (!hidden_ && drawer_->holding()) fps = kHoldingFrameRate;
     auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate)));
     next_ += period;
