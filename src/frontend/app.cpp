@@ -91,7 +91,7 @@ bool App::boot() {
     engine_ = std::make_unique<engine::Engine>(
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
         [this](const std::string& line) { device_->log(line); });
-    engine_->onEndOfFrame = [this] { store_->commit(); };
+    engine_->onEndOfFrame = [this] { store_->commitFrame(); };
     startAds();
     startClockAndCloud();
     if (!engine_->enterScene(0)) {
