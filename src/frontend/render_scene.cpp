@@ -86,9 +86,6 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     clipped_ = true;
     for (const Object* o : roots) visit(*o, Layer::UI);
     dropHidden();
-
-    text_.endFrame();
-    art_.endFrame();
     scene_ = nullptr;
     // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
     // new art is made, rather than showing a frame with holes.
@@ -99,9 +96,11 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
         holding_ = true;
         heldSince_ = now;
     }
-    if (holding_ && now - heldSince_ < kMaxHold) return false;
+    if (holding_ && now - heldSince_ < kMaxHold) return false;  // the caches do not age either
     holdSpent_ = holdSpent_ || holding_;
     holding_ = false;
+    text_.endFrame();
+    art_.endFrame();
     bool resized = shownW_ != view.width || shownH_ != view.height;
     bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
     bool drew = kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
