@@ -6,7 +6,6 @@
 #include <malloc.h>
 #endif
 #include <fstream>
-#include <iterator>
 
 namespace frontend {
 
@@ -167,8 +166,13 @@ const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
     bool safe = !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
     std::vector<char> bytes;
     if (safe) {
-        std::ifstream in(artDir_ + "/" + name, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(artDir_ + "/" + name, std::ios::binary | std::ios::ate);
+        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(bytes.data(), size)) bytes.clear();
+        }
     }
     auto& stored = files_[name] = std::move(bytes);
     return stored.empty() ? nullptr : &stored;
