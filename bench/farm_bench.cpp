@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "frontend/headless.h"
 #include "frontend/render_scene.h"
@@ -68,6 +70,23 @@ void BM_FarmLateGameLogic(benchmark::State& state) {
     for (auto _ : state) farm.frame();
 }
 BENCHMARK(BM_FarmLateGameLogic);
+
+// The same frames at the game's pace, 61 a second, timing only the frames: the caches have
+// gone cold in the wait, as they do in the window.
+void BM_FarmLateGameLogicPaced(benchmark::State& state) {
+    LateFarm farm;
+    if (!farm.error.empty()) return state.SkipWithError(farm.error.c_str());
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (auto _ : state) {
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+        std::this_thread::sleep_until(next);
+        auto t = Clock::now();
+        farm.frame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t).count());
+    }
+}
+BENCHMARK(BM_FarmLateGameLogicPaced)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // Arg 0: every frame drawn; arg 1: drawn only when it differs from the last.
 void BM_FarmLateGameRendered(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sqlite_pref_store.h"
@@ -80,7 +81,9 @@ void BM_CommitFrameWithoutWrites(benchmark::State& state) {
     run(state, false, false);
 }
 
-// One iteration is 20,000 frames, each timed on its own.
+// One iteration is 20,000 frames, each timed on its own, with half a millisecond between them
+// for the rest of a frame (a real one leaves about 16): the background checkpoint needs the
+// pauses, as it has them in play.
 void BM_CommitSpreadOver20000Frames(benchmark::State& state) {
     TempSave save;
     if (!save.store()) return state.SkipWithError(save.error().c_str());
@@ -90,9 +93,10 @@ void BM_CommitSpreadOver20000Frames(benchmark::State& state) {
         for (size_t i = 0; i < us.size(); ++i) {
             writeFrame(s, static_cast<int>(i));
             auto t = std::chrono::steady_clock::now();
-            s.commit();
+            s.commitFrame();
             us[i] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t)
                         .count();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
     if (!s.lastError().empty()) return state.SkipWithError(s.lastError().c_str());

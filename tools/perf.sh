@@ -134,7 +134,8 @@ def fig(values, fmt="{:.1f}"):
 bench = json.load(open(f"{work}/bench.json"))["benchmarks"]
 def runs_of(name):
     return [b for b in bench if b.get("run_type") == "iteration" and b["name"].startswith(name)]
-logic_ns = [b["real_time"] for b in runs_of("BM_FarmLateGameLogic")]
+logic_ns = [b["real_time"] for b in runs_of("BM_FarmLateGameLogic") if "Paced" not in b["name"]]
+paced_us = [b["real_time"] for b in runs_of("BM_FarmLateGameLogicPaced")]
 drawn_us = [b["real_time"] for b in runs_of("BM_FarmLateGameRendered/0")]
 changed_us = [b["real_time"] for b in runs_of("BM_FarmLateGameRendered/1")]
 commits = runs_of("BM_CommitSpreadOver20000Frames")
@@ -152,6 +153,8 @@ size = int(open(f"{work}/binary-bytes").read())
 
 rows = [
     ("farm logic per frame, late game, headless", fig([n / 1000 for n in logic_ns], "{:.2f}") + " us", "<=5 us"),
+    ("same at the game's pace, 61 a second (the caches go cold between frames)",
+     fig(paced_us) + " us", "-"),
     ("same in the window (frame minus drawing), default renderer",
      fig([x["report"]["logic_us_p50"] for x in g["default"]]) + " us", "<=10 us"),
     ("same, software renderer", fig([x["report"]["logic_us_p50"] for x in g["software"]]) + " us", "<=10 us"),
@@ -163,6 +166,11 @@ rows = [
      + fig([x["cpu_percent"] for x in b["software"]]) + "%)", "<=2x"),
     ("frames presented / frames run in the window (software)",
      fig([x["report"]["presents"] / max(1, x["report"]["frames"]) for x in g["software"]], "{:.2f}"), "-"),
+    ("share of the window drawn again per presented frame (software)",
+     fig([x["report"].get("redrawn_share_per_present") for x in g["software"]], "{:.3f}"), "-"),
+    ("drawing per frame in the window p50, default / software renderer",
+     fig([x["report"].get("drawing_us_p50") for x in g["default"]], "{:.0f}") + " / "
+     + fig([x["report"].get("drawing_us_p50") for x in g["software"]], "{:.0f}") + " us", "-"),
     ("first farm frame after entry", fig(entry) + " ms", "<=20 ms"),
     ("start to first frame / bare SDL2 window, default renderer", fig(start_ratio("default"), "{:.2f}") + "x  ("
      + fig([x["report"].get("start_to_first_frame_ms") for x in g["default"]], "{:.0f}") + " vs "
@@ -170,7 +178,7 @@ rows = [
     ("same, software renderer", fig(start_ratio("software"), "{:.2f}") + "x  ("
      + fig([x["report"].get("start_to_first_frame_ms") for x in g["software"]], "{:.0f}") + " vs "
      + fig([x["report"].get("start_to_first_frame_ms") for x in b["software"]], "{:.0f}") + " ms)", "<=1.1x"),
-    ("store commit over 20,000 frames: p50 / p99 / longest",
+    ("frame commit over 20,000 frames: p50 / p99 / longest",
      fig([c["p50_us"] for c in commits]) + " / " + fig([c["p99_us"] for c in commits]) + " / "
      + fig([c["max_us"] / 1000 for c in commits], "{:.2f}") + " ms", "longest <=2 ms"),
     ("late-game frame drawn offscreen, software: every frame / only when changed",

@@ -113,7 +113,7 @@ bool App::boot() {
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_, *balances_),
         [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] {
-        store_->commit();
+        store_->commitFrame();
         showSaveState();
     };
     const auto& sa = settings_.safeArea;

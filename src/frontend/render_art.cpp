@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
-#include <iterator>
 
 namespace frontend {
 
@@ -97,7 +99,16 @@ void ArtCache::adopt(double seconds) {
         inFlight_.erase(d.key);
         if (!d.surface && !d.name.empty()) report(d.name);
         remember(d.key, std::move(d.surface));
+        if (inFlight_.empty()) releaseFreedMemory();
     }
+}
+
+// The workers' pixels are copied into textures and freed, but the C library keeps the memory
+// in each worker's arena; hand it back once a batch of art is done.
+void ArtCache::releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void ArtCache::report(const std::string& name) {
@@ -155,8 +166,13 @@ const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
     bool safe = !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
     std::vector<char> bytes;
     if (safe) {
-        std::ifstream in(artDir_ + "/" + name, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(artDir_ + "/" + name, std::ios::binary | std::ios::ate);
+        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(bytes.data(), size)) bytes.clear();
+        }
     }
     auto& stored = files_[name] = std::move(bytes);
     return stored.empty() ? nullptr : &stored;

@@ -66,6 +66,7 @@ private:
     SDL_Texture* make(Job job);
     void work();
     void report(const std::string& name);
+    static void releaseFreedMemory();
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
     SDL_Texture* lookup(const std::string& key);
     const std::vector<char>* bytesOf(const std::string& name);

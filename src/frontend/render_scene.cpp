@@ -1,6 +1,7 @@
 #include "frontend/render_scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "frontend/render.h"
@@ -18,9 +19,9 @@ using engine::Object;
 constexpr int kDefaultLabelSize = 14;
 // Main-thread time a frame may spend turning finished art into textures.
 constexpr double kAdoptSeconds = 0.004;
-// Frames the screen may keep the last frame while new art is still being made, before the frame
-// is drawn with what there is.
-constexpr int kMaxHeldFrames = 30;
+// How long the screen may keep the last frame while new art is still being made, before the
+// frame is drawn with what there is.
+constexpr std::chrono::milliseconds kMaxHold{500};
 constexpr float kShortFade = 0.5f;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
@@ -133,23 +134,97 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     }
     if (!top) drawPopups(scene);
     dropHidden();
-
+    scene_ = nullptr;
+    // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
+    // new art is made, rather than showing a frame with holes.
+    auto now = std::chrono::steady_clock::now();
+    if (!art_.waiting()) {
+        holding_ = holdSpent_ = false;
+    } else if (!holding_ && !holdSpent_) {
+        holding_ = true;
+        heldSince_ = now;
+    }
+    if (holding_ && now - heldSince_ < kMaxHold) return false;  // the caches do not age either
+    holdSpent_ = holdSpent_ || holding_;
+    holding_ = false;
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
-    // Entering a scene or opening a panel: the screen keeps the last whole frame until the new
-    // art is made, rather than showing a frame with holes.
-    bool hold = onlyIfChanged && art_.waiting() && !shown_.empty() && heldFrames_ < kMaxHeldFrames;
-    heldFrames_ = hold ? heldFrames_ + 1 : 0;
-    if (hold) return false;
-    bool same = onlyIfChanged && calls_ == shown_ && bands_ == shownBands_ &&
-                shownW_ == view.width && shownH_ == view.height;
-    if (!same) execute();
+    // A new backdrop (a resize, another scene) changes every pixel, like a new size.
+    bool resized = shownW_ != view.width || shownH_ != view.height || bands_ != shownBands_;
+    bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
+    bool drew = kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
     std::swap(calls_, shown_);
     std::swap(bands_, shownBands_);
     shownW_ = view.width;
     shownH_ = view.height;
-    return !same;
+    return drew;
+}
+
+bool SceneRenderer::drawWhole(bool onlyIfChanged) {
+    if (onlyIfChanged && calls_ == shown_) return false;
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    execute(output);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    redrawn_ = {output};
+    return true;
+}
+
+// The kept frame is the last one, so only the areas where they differ are drawn again.
+bool SceneRenderer::drawChanges(bool onlyIfChanged) {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    std::vector<SDL_Rect> areas;
+    if (onlyIfChanged && keptValid_)
+        areas = changedAreas(shown_, calls_, output);
+    else
+        areas = {output};
+    if (areas.empty()) return false;
+    keptValid_ = true;
+    redrawn_ = areas;
+    if (keep_ == Keep::BackBuffer) SDL_SetRenderTarget(renderer_, backBuffer_.get());
+    for (const SDL_Rect& a : areas) execute(a);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (keep_ == Keep::BackBuffer) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, backBuffer_.get(), nullptr, nullptr);
+        redrawn_ = {output};  // all of the screen was copied
+    }
+    return true;
+}
+
+void SceneRenderer::keepFrames(Keep keep) {
+    keep_ = keep;
+    keptValid_ = false;
+    backBuffer_.reset();
+}
+
+double SceneRenderer::redrawnShare() const {
+    double drawn = 0;
+    for (const SDL_Rect& a : redrawn_) drawn += static_cast<double>(a.w) * a.h;
+    return shownW_ > 0 && shownH_ > 0 ? drawn / (static_cast<double>(shownW_) * shownH_) : 1;
+}
+
+bool SceneRenderer::prepareBackBuffer() {
+    int w = 0, h = 0;
+    if (backBuffer_) SDL_QueryTexture(backBuffer_.get(), nullptr, nullptr, &w, &h);
+    if (backBuffer_ && w == view_.width && h == view_.height) return true;
+    backBuffer_.reset();
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    // The window's own format makes the copy to the screen a plain one.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    Uint32 format = window ? SDL_GetWindowPixelFormat(window)
+                           : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    SDL_RendererInfo info{};
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        format = SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0
+                     ? info.texture_formats[0]
+                     : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    backBuffer_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width,
+                                        view_.height));
+    if (!backBuffer_) return false;
+    SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
+    keptValid_ = false;
+    return true;
 }
 
 // Children are listed in file order already; roots (clones among them) need sorting.
@@ -192,6 +267,53 @@ SDL_Rect reach(const DrawCall& c) {
 
 }  // namespace
 
+// Where two frames differ: the copies of either that the other lacks, matched in draw order
+// (a copy that moves in the order counts as changed). Outside these areas both frames are the
+// same copies in the same order, so the same pixels.
+std::vector<SDL_Rect> SceneRenderer::changedAreas(const std::vector<DrawCall>& before,
+                                                  const std::vector<DrawCall>& after,
+                                                  const SDL_Rect& output) const {
+    std::vector<SDL_Rect> areas;
+    auto add = [&](const DrawCall& c) {
+        SDL_Rect a = intersect(reach(c), c.clipped ? canvas_ : output);
+        if (a.w > 0 && a.h > 0) areas.push_back(a);
+    };
+    size_t next = 0;
+    for (const DrawCall& c : after) {
+        size_t j = next;
+        while (j < before.size() && !(before[j] == c)) ++j;
+        if (j == before.size()) {
+            add(c);
+            continue;
+        }
+        for (size_t k = next; k < j; ++k) add(before[k]);
+        next = j + 1;
+    }
+    for (size_t k = next; k < before.size(); ++k) add(before[k]);
+    return merged(std::move(areas));
+}
+
+// Overlapping areas become their union; past a handful, one box holds them all.
+std::vector<SDL_Rect> SceneRenderer::merged(std::vector<SDL_Rect> rects) {
+    constexpr size_t kMaxAreas = 24;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size() && !again; ++i)
+            for (size_t j = i + 1; j < rects.size() && !again; ++j)
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    again = true;
+                }
+    }
+    if (rects.size() > kMaxAreas) {
+        SDL_Rect all = rects[0];
+        for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+        rects = {all};
+    }
+    return rects;
+}
+
 // Drops the copies that land outside their clip or wholly under a later opaque copy: nothing of
 // them would reach the screen.
 void SceneRenderer::dropHidden() {
@@ -210,17 +332,19 @@ void SceneRenderer::dropHidden() {
     calls_.assign(kept.rbegin(), kept.rend());
 }
 
-void SceneRenderer::execute() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+// Clears an area and draws in it every copy that reaches it.
+void SceneRenderer::execute(const SDL_Rect& area) {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &area);
     for (const Band& b : bands_) drawBand(b);
-    bool clipped = false;
     for (const DrawCall& c : calls_) {
-        if (c.clipped != clipped) {
-            clipped = c.clipped;
-            SDL_RenderSetClipRect(renderer_, clipped ? &canvas_ : nullptr);
-        }
+        SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
+        SDL_Rect touched = intersect(reach(c), clip);
+        if (touched.w <= 0 || touched.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
         if (!c.texture) {
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
             SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
@@ -237,7 +361,6 @@ void SceneRenderer::execute() {
         else
             SDL_RenderCopyEx(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::push(DrawCall c) {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a scene's object tree: the world layer through the scene's camera across the whole
 // target, then the UI layer anchored to the screen's edges (engine/screen_layout.h) on top.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,6 +76,17 @@ public:
               const std::string& pressed = {}, bool onlyIfChanged = false);
     // The copies the last frame was made of, after dropping what cannot be seen.
     const std::vector<DrawCall>& lastFrame() const { return shown_; }
+    // Where the last frame stays between draws, so that only what changed is drawn again:
+    // nowhere (each frame is drawn whole), in a texture of its own that is then copied whole to
+    // the target (a GPU window loses its screen buffer at every present), or on the target
+    // itself (a software window or surface, whose pixels stay).
+    enum class Keep { Nothing, BackBuffer, Target };
+    void keepFrames(Keep keep);
+    // The areas of the target that the last frame drawn changed, and their share of it.
+    const std::vector<SDL_Rect>& redrawnAreas() const { return redrawn_; }
+    // True while the last draw kept the screen as it was, waiting for art.
+    bool holding() const { return holding_; }
+    double redrawnShare() const;
 
     TextCache& text() { return text_; }
     ArtCache& art() { return art_; }
@@ -104,7 +116,14 @@ private:
     void push(DrawCall c);
     const std::vector<const engine::Object*>& rootsOf(const engine::Scene& scene);
     void dropHidden();
-    void execute();
+    bool drawWhole(bool onlyIfChanged);
+    bool drawChanges(bool onlyIfChanged);
+    bool prepareBackBuffer();
+    std::vector<SDL_Rect> changedAreas(const std::vector<DrawCall>& before,
+                                       const std::vector<DrawCall>& after,
+                                       const SDL_Rect& output) const;
+    static std::vector<SDL_Rect> merged(std::vector<SDL_Rect> rects);
+    void execute(const SDL_Rect& area);
 
     SDL_Renderer* renderer_;
     Fonts fonts_;
@@ -124,7 +143,12 @@ private:
     std::vector<DrawCall> calls_, shown_;
     std::vector<Band> bands_, shownBands_;
     int shownW_ = 0, shownH_ = 0;
-    int heldFrames_ = 0;
+    bool holding_ = false, holdSpent_ = false;
+    std::chrono::steady_clock::time_point heldSince_;
+    Keep keep_ = Keep::Nothing;
+    bool keptValid_ = false;  // the kept pixels show shown_
+    TexturePtr backBuffer_;
+    std::vector<SDL_Rect> redrawn_;
     // Roots in draw order, sorted again only when the scene's tree changes.
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;

@@ -29,6 +29,7 @@ constexpr int kDefaultFrameRate = 60;
 // The pace while nobody can see the window: slow enough to cost next to nothing, fast enough
 // that each step stays under kMaxFrameDelta, so game time runs on as usual.
 constexpr int kHiddenFrameRate = 4;
+constexpr int kHoldingFrameRate = 500;
 // While a test ad covers the screen every press belongs to it, wherever it lands.
 const std::string kAdButton = "(test ad)";
 
@@ -85,6 +86,7 @@ private:
     void deliver(const InputActions& in);
     bool adShowing() const;
     void render();
+    void present(bool whole);
     void pace();
 
     App& app_;
@@ -103,6 +105,8 @@ private:
     bool redraw_ = true;  // draw the next frame even if it looks like the last
     bool adDrawn_ = false;
     bool presented_ = false;
+    bool iconSet_ = false;
+    bool softwareWindow_ = false;
     double drawSeconds_ = 0;
     std::unique_ptr<WindowStats> stats_ = WindowStats::fromEnvironment();
 };
@@ -119,6 +123,7 @@ bool GameWindow::createRenderer(bool vsync) {
 }
 
 bool GameWindow::open() {
+    if (stats_) stats_->mark("window_start");
     SDL_Point size = initialWindowSize();
     window_.reset(SDL_CreateWindow("Egg Farm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.x, size.y,
@@ -127,12 +132,19 @@ bool GameWindow::open() {
         std::cerr << "eggfarm: cannot open the window: " << SDL_GetError() << "\n";
         return false;
     }
+    if (stats_) stats_->mark("renderer");
     SDL_SetWindowMinimumSize(window_.get(), 360, 640);  // the smallest screen labels fit
     setWindowIcon(window_.get(), app_.options().assetsDir);
     engine::Engine& eng = app_.engine();
     drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
                                               [&eng](const std::string& l) { eng.log(l); });
     drawer_->art().rasteriseInBackground();
+    // A software window keeps its pixels between presents and can be updated in parts.
+    SDL_RendererInfo info{};
+    softwareWindow_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                      std::string(info.name) == "software";
+    drawer_->keepFrames(softwareWindow_ ? SceneRenderer::Keep::Target
+                                        : SceneRenderer::Keep::BackBuffer);
     eng.onRender = [this] { render(); };
     app_.services().sounds = &sounds_;
     app_.device().setClipboardAccess(
@@ -144,6 +156,7 @@ bool GameWindow::open() {
             return text;
         });
     readOutputSize();
+    if (stats_) stats_->mark("opened");
     return true;
 }
 
@@ -226,21 +239,42 @@ void GameWindow::render() {
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
     }
-    if (ad) {
+    if (ad && drew) {
         const View& v = space_.view;
         drawTestAd(renderer_.get(), CanvasPlacement{v.scale, v.canvasX, v.canvasY},
                    app_.ads()->view());
     }
-    adDrawn_ = ad;
-    redraw_ = false;
-    if (drew) SDL_RenderPresent(renderer_.get());
+    if (drew) {  // a held frame still owes the screen its redraw
+        adDrawn_ = ad;
+        redraw_ = false;
+        present(ad);
+    }
     presented_ = drew;
+    // The icon waits for the first frame: the game shows sooner.
+    if (drew && !iconSet_) {
+        iconSet_ = true;
+        setWindowIcon(window_.get(), app_.options().assetsDir);
+    }
     drawSeconds_ = seconds(Clock::now() - began);
+}
+
+// A software window sends the X server (or compositor) only the parts that changed.
+void GameWindow::present(bool whole) {
+    const auto& areas = drawer_->redrawnAreas();
+    if (!softwareWindow_ || whole || areas.empty()) {
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    SDL_RenderFlush(renderer_.get());
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), areas.data(), static_cast<int>(areas.size())))
+        SDL_RenderPresent(renderer_.get());
 }
 
 void GameWindow::pace() {
     if (vsync_ > 0 && presented_) return;  // the present waited for the display
     int fps = hidden_ ? kHiddenFrameRate : app_.engine().targetFrameRate();
+    // Waiting for art: look again soon, so the frame shows as soon as its art is there.
+    if (!hidden_ && drawer_->holding()) fps = kHoldingFrameRate;
     auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate)));
     next_ += period;
@@ -277,8 +311,11 @@ int GameWindow::run() {
         int scene = app_.engine().sceneIndex();
         presented_ = false;
         drawSeconds_ = 0;
+        auto began = Clock::now();
         app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
-        if (stats_) stats_->frame(scene, seconds(Clock::now() - now), drawSeconds_, presented_);
+        if (stats_)
+            stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_,
+                          drawer_->redrawnShare());
         last_ = now;
         device.setBackKeyReleased(false);
         const engine::Scene* shown = app_.engine().scene();

@@ -39,16 +39,24 @@ std::unique_ptr<WindowStats> WindowStats::fromEnvironment() {
     return s;
 }
 
-void WindowStats::frame(int scene, double seconds, double drawSeconds, bool presented) {
+void WindowStats::mark(const std::string& step) {
+    if (t0_) marks_.emplace_back(step, wallMs() - *t0_);
+}
+
+void WindowStats::frame(int scene, double seconds, double drawSeconds, bool presented,
+                        double redrawnShare) {
     ++frames_;
+    if (presented) redrawn_ += redrawnShare;
     if (presented && ++presents_ == 1 && t0_) firstPresentMs_ = wallMs() - *t0_;
     bool entered = scene != lastScene_;
     lastScene_ = scene;
     if (scene <= 0) return;  // the loading scene
     if (entered) {
         entryMs_.push_back(seconds * 1e3);
+        entryDrawMs_.push_back(drawSeconds * 1e3);
     } else if (logicUs_.size() < kMaxSamples) {
         logicUs_.push_back((seconds - drawSeconds) * 1e6);
+        drawUs_.push_back(drawSeconds * 1e6);
     }
 }
 
@@ -56,10 +64,15 @@ bool WindowStats::write() const {
     nlohmann::json j{{"renderer", renderer_},
                      {"frames", frames_},
                      {"presents", presents_},
+                     {"redrawn_share_per_present", presents_ ? redrawn_ / presents_ : 0.0},
                      {"first_frame_after_entry_ms", entryMs_},
+                     {"first_frame_after_entry_drawing_ms", entryDrawMs_},
                      {"logic_us_p50", percentile(logicUs_, 0.5)},
-                     {"logic_us_p90", percentile(logicUs_, 0.9)}};
+                     {"logic_us_p90", percentile(logicUs_, 0.9)},
+                     {"drawing_us_p50", percentile(drawUs_, 0.5)},
+                     {"drawing_us_p90", percentile(drawUs_, 0.9)}};
     if (firstPresentMs_) j["start_to_first_frame_ms"] = *firstPresentMs_;
+    for (const auto& [step, ms] : marks_) j["start_ms"][step] = ms;
     std::ofstream out(path_);
     out << j.dump() << "\n";
     return static_cast<bool>(out);

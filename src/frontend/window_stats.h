@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frontend {
@@ -14,16 +15,21 @@ public:
     // Null when no report is asked for.
     static std::unique_ptr<WindowStats> fromEnvironment();
     // One frame: the scene it started in, its whole time and the part spent drawing.
-    void frame(int scene, double seconds, double drawSeconds, bool presented);
+    void frame(int scene, double seconds, double drawSeconds, bool presented,
+               double redrawnShare = 1);
     void setRenderer(std::string name) { renderer_ = std::move(name); }
+    // Marks a step of the start ("window", "renderer"): its time since the launch.
+    void mark(const std::string& step);
     bool write() const;
 
 private:
     std::string path_, renderer_;
     std::optional<double> t0_;
     std::optional<double> firstPresentMs_;
-    std::vector<double> logicUs_, entryMs_;
+    std::vector<std::pair<std::string, double>> marks_;
+    std::vector<double> logicUs_, drawUs_, entryMs_, entryDrawMs_;
     long frames_ = 0, presents_ = 0;
+    double redrawn_ = 0;
     int lastScene_ = -1;
 };
 

@@ -24,6 +24,8 @@ public:
 
     // Not for game code: the platform's own persistence and the tools.
     virtual void commit() {}
+    // The commit at the end of a frame: it may leave the changes for the next one.
+    virtual void commitFrame() { commit(); }
     virtual void forEach(
         const std::function<void(const std::string&, const PrefValue&)>& fn) const = 0;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -29,10 +30,9 @@ constexpr const char* kDbName = "save.db";
 constexpr const char* kLockName = "save.lock";
 constexpr int kApplicationId = 0x45676746;  // "EggF": tells our save from any other database
 constexpr int kLayoutVersion = 1;
-// WAL pages after which a background checkpoint copies the log back into the save (about 2 MB),
-// and the size (16 MB) at which the writer checkpoints itself: the log starts over only when a
-// checkpoint has copied all of it, which needs a pause in writing longer than a checkpoint (every
-// frame has one; a tight loop of commits has none).
+// WAL pages after which the background cycle copies the log back into the save and starts it
+// over (about 2 MB), and the size (16 MB) at which the writer checkpoints itself, should the
+// background connection be unusable.
 constexpr int kCheckpointPages = 500;
 constexpr int kWalPageLimit = 4000;
 constexpr int kBusyTimeoutMs =
@@ -272,9 +272,11 @@ bool moveAside(const std::string& path, std::string& target, std::string& error)
     return true;
 }
 
-// Copies the WAL back into the save on a connection and thread of its own, so that the
-// checkpoint's two syncs never fall in a frame's commit. A passive checkpoint takes no lock the
-// writer needs; the writer starts the WAL over once a checkpoint has copied all of it.
+// Copies the WAL back into the save on a connection and thread of its own, and starts the log
+// over there too, so that no sync ever falls in a frame's commit: a restart checkpoint (which
+// needs the writer to wait) and the first write of the fresh log (which syncs its header). The
+// frame commits leave their changes in memory while a cycle runs; a commit that must land
+// waits for it.
 class Checkpointer {
 public:
     explicit Checkpointer(std::string path) : path_(std::move(path)) {}
@@ -286,39 +288,55 @@ public:
         wake_.notify_one();
         if (thread_.joinable()) thread_.join();
     }
-    // Called by the writer after a commit; starts the thread on first use.
+    // Starts a cycle soon (the thread on first use); busy() is true from now until it ends.
     void request() {
         {
             std::lock_guard lock(mutex_);
-            due_ = true;
+            due_ = busy_ = true;
             if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
         }
         wake_.notify_one();
+    }
+    bool busy() {
+        std::lock_guard lock(mutex_);
+        return busy_;
+    }
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait_for(lock, std::chrono::seconds(2), [this] { return !busy_; });
     }
 
 private:
     void loop() {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        }
+        const std::string touch = "PRAGMA user_version = " + std::to_string(kLayoutVersion);
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return due_ || stop_; });
             if (stop_) break;
             due_ = false;
             lock.unlock();
-            // A busy log just waits for the next request; the writer goes on either way.
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Failures (a busy file) leave the log as it is; the next request tries again.
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+            sqlite3_exec(db, touch.c_str(), nullptr, nullptr, nullptr);  // the log's first write
             lock.lock();
+            if (!due_) busy_ = false;
+            idle_.notify_all();
         }
+        busy_ = false;
+        idle_.notify_all();
         sqlite3_close_v2(db);
     }
 
     std::string path_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, idle_;
     std::thread thread_;
-    bool due_ = false, stop_ = false;
+    bool due_ = false, busy_ = false, stop_ = false;
 };
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {
@@ -345,6 +363,7 @@ struct SqlitePrefStore::Impl {
     };
 
     std::unique_ptr<Checkpointer> checkpointer;
+    bool logStarted = false;  // this session's first write, which may sync, is done
 
     ~Impl() {
         checkpointer.reset();  // its connection closes before the writer's last checkpoint
@@ -484,9 +503,22 @@ void SqlitePrefStore::deleteAll() {
     impl_->wipePending = true;
 }
 
+void SqlitePrefStore::commitFrame() {
+    Impl& m = *impl_;
+    if (!m.wipePending && m.dirty.empty()) return;
+    if (!m.logStarted) {
+        m.logStarted = true;
+        m.checkpointer->request();
+    }
+    if (m.checkpointer->busy()) return;  // the changes wait in memory for the next frame
+    commit();
+}
+
 void SqlitePrefStore::commit() {
     Impl& m = *impl_;
     if (!m.wipePending && m.dirty.empty()) return;
+    m.checkpointer->waitIdle();
+    m.logStarted = true;
     Result r = m.writeChanges(values_);
     if (r.ok()) {
         m.dirty.clear();

@@ -29,6 +29,10 @@ public:
     // Writes every change since the last commit in one transaction. On failure the changes stay
     // in memory and the next commit tries again.
     void commit() override;
+    // The same at the end of a frame, except while the save is copying its log back and
+    // starting it over (a few milliseconds, now and then): the changes then stay in memory for
+    // the next frame's commit, so that no frame waits for the disk.
+    void commitFrame() override;
 
     // Why the last commit failed; empty while the save is written fine.
     const std::string& lastError() const;

@@ -297,6 +297,51 @@ TEST(Render, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(r.draw(*c.scene, c.off.view(), 0)) << "asked for without the check";
 }
 
+// Draws the same changing frames whole on one canvas and only where they change on the other,
+// comparing every other pixel after each.
+void drawSameFrames(Canvas& whole, Canvas& changes) {
+    auto steps = [](Canvas& c, int i) {
+        c.obj("hen").x = 100.0f + static_cast<float>(i % 5) * 7;
+        c.obj("hen").rotation = static_cast<float>(i % 3) * 10;
+        c.obj("card").setActive(i % 4 != 3);
+        c.obj("count").text = std::to_string(i / 2);
+        c.obj("buy").interactable = i % 6 < 3;
+    };
+    for (int i = 0; i < 24; ++i) {
+        steps(whole, i);
+        steps(changes, i);
+        whole.off.scene().draw(*whole.scene, whole.off.view(), i * 0.1);
+        changes.off.scene().draw(*changes.scene, changes.off.view(), i * 0.1, {}, true);
+        int differing = 0;
+        for (int y = 0; y < 960; y += 2)
+            for (int x = 0; x < 540; x += 2) differing += !(whole.at(x, y) == changes.at(x, y));
+        ASSERT_EQ(differing, 0) << "frame " << i;
+    }
+}
+
+// Drawing only where a frame changed, with the last frame kept in a back buffer or on the target
+// itself, gives the very pixels of drawing every frame whole, frame after frame of moves, turns,
+// hides and new text.
+TEST(Render, DrawingOnlyTheChangesGivesTheWholeFrame) {
+    const char* objects = R"({"objects": [
+      {"name": "sky", "kind": "panel", "x": 0, "y": 0, "w": 540, "h": 960,
+       "style": {"fill": "#3080ff"}},
+      {"name": "hen", "kind": "sprite", "x": 100, "y": 300, "w": 120, "h": 120,
+       "art": "chicken.svg"},
+      {"name": "card", "kind": "panel", "x": 200, "y": 350, "w": 200, "h": 150,
+       "style": {"fill": "#fff6e0", "border": "#8a5a3c", "opacity": 0.8}},
+      {"name": "count", "kind": "label", "parent": "card", "x": 10, "y": 10, "w": 180, "h": 40,
+       "text": "1"},
+      {"name": "buy", "kind": "button", "x": 300, "y": 700, "w": 160, "h": 60, "text": "buy"}]})";
+    using Keep = frontend::SceneRenderer::Keep;
+    for (Keep keep : {Keep::BackBuffer, Keep::Target}) {
+        SCOPED_TRACE(keep == Keep::Target ? "on the target" : "in a back buffer");
+        Canvas whole(objects), changes(objects);
+        changes.off.scene().keepFrames(keep);
+        drawSameFrames(whole, changes);
+    }
+}
+
 // With the art made on worker threads, the screen keeps its last whole frame until the new art
 // is there, and then shows it.
 TEST(Render, ArtMadeInTheBackgroundShowsOnceReady) {

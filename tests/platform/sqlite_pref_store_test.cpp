@@ -246,16 +246,23 @@ TEST_F(SqliteStore, AFailingCommitKeepsTheChangesAndRetries) {
 }
 
 // The write-ahead log is copied back into the save as the game goes: a long session's log
-// does not grow without bound, and every value is there after a reopen.
-TEST_F(SqliteStore, TheLogStaysBoundedOverManyCommits) {
+// does not grow without bound. Frame commits may leave changes in memory meanwhile; a plain
+// commit puts every one of them on disk, and they are all there after a reopen.
+TEST_F(SqliteStore, TheLogStaysBoundedAndFrameCommitsAllLand) {
     {
         auto s = open();
+        Disk disk(db());
         for (int i = 0; i < 6000; ++i) {
             s->setInt("lvl", i);
             s->setString("k" + std::to_string(i % 50), std::to_string(i));
-            s->commit();
+            s->commitFrame();
         }
         EXPECT_LT(fs::file_size(dir / "save.db-wal"), 17u << 20);
+        s->commit();
+        auto rows = disk.rows();
+        EXPECT_EQ(rows["lvl"], "5999");
+        EXPECT_EQ(rows["k49"], "5999");
+        EXPECT_EQ(rows.size(), 51u);
     }
     auto s = open();
     EXPECT_EQ(s->getInt("lvl"), 5999);
