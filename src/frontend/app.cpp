@@ -1,5 +1,8 @@
 #include "frontend/app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +19,7 @@
 #include "platform/ad_sdk.h"
 #include "platform/cloud_service.h"
 #include "platform/sqlite_pref_store.h"
+#include "platform/store_digest.h"
 
 namespace frontend {
 
@@ -45,7 +49,8 @@ App::~App() {
     if (timeCal_) timeCal_->shutdown();
     if (cloud_) cloud_->shutdown();
     engine_.reset();
-    if (store_) store_->commit();
+    if (store_) commit();
+    if (journalFd_ >= 0) ::close(journalFd_);
 }
 
 bool App::boot() {
@@ -105,8 +110,16 @@ bool App::boot() {
     engine_ = std::make_unique<engine::Engine>(
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
         [this](const std::string& line) { device_->log(line); });
+    if (options_.commitJournal) {
+        journalFd_ = ::open(options_.commitJournal->c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (journalFd_ < 0) {
+            error_ = "cannot open the commit journal '" + *options_.commitJournal + "'";
+            return false;
+        }
+    }
     engine_->onEndOfFrame = [this] {
-        store_->commit();
+        commit();
         showSaveState();
     };
     startAds();
@@ -170,12 +183,24 @@ void App::frame(double realDelta) {
 
 void App::pause(bool paused) {
     engine_->notifyPause(paused);
-    store_->commit();
+    commit();
 }
 
 void App::quit() {
     engine_->notifyQuit();
+    commit();
+}
+
+void App::commit() {
+    if (journalFd_ < 0) {
+        store_->commit();
+        return;
+    }
+    // One write() per line: a kill lands before or after it, never inside.
+    std::string line = "try " + std::to_string(platform::digestOf(*store_)) + "\n";
+    [[maybe_unused]] auto n = ::write(journalFd_, line.data(), line.size());
     store_->commit();
+    if (unsavedError().empty()) n = ::write(journalFd_, "ok\n", 3);
 }
 
 std::string App::unsavedError() const {

@@ -30,6 +30,8 @@ struct Options {
     std::optional<std::string> timeServer;  // HOST:PORT
     bool headless = false;
     bool dev = false;
+    // Appends "try DIGEST" before each commit and "ok" after a successful one (the kill test).
+    std::optional<std::string> commitJournal;
     std::string assetsDir;
 };
 
@@ -44,6 +46,8 @@ public:
     void frame(double realDelta);
     void pause(bool paused);
     void quit();
+    // Commits the store's changes (and notes them in the commit journal, if there is one).
+    void commit();
     // Why progress made in this run is not on disk; empty when everything is saved.
     std::string unsavedError() const;
 
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<persistence::TimeCal> timeCal_;
     std::unique_ptr<platform::CloudService> cloud_;
     std::string error_;
+    int journalFd_ = -1;
 };
 
 // The assets folder: $EGGFARM_ASSETS, beside the binary, or the source tree.

@@ -201,7 +201,7 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
                 } else {
                     throw ScriptError{"set type must be int, float or string, got '" + type + "'"};
                 }
-                app.store().commit();
+                app.commit();
             } else if (cmd == "ad") {
                 need(1);
                 auto outcome = platform::parseAdScript(args[0]);
@@ -229,11 +229,11 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
             }
         } catch (const ScriptError& e) {
             err << "script line " << lineNo << ": " << e.message << "\n";
-            app.store().commit();
+            app.commit();
             return 2;
         }
     }
-    app.store().commit();
+    app.commit();
     return reportUnsaved(app, err);
 }
 

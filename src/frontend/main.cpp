@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
     cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
+    cli.add_option("--commit-journal", opt.commitJournal,
+                   "Note every commit of the save in this file (for the kill test)")
+        ->group("");
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
 
