@@ -21,7 +21,7 @@ bool runsLongOrWritesFiles(const std::string& script) {
         if ((cmd == "wait" || cmd == "frames") && !arg.empty()) {
             char* end = nullptr;
             double v = std::strtod(arg.c_str(), &end);
-            if (!(v <= 30)) return true;
+            if (!(v <= (cmd == "wait" ? 5 : 300))) return true;
         }
     }
     return false;

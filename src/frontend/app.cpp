@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "ads/tarsa_ads.h"
 #include "farm/farm_limits.h"
@@ -100,16 +102,6 @@ bool App::boot() {
     opened.store->setLog([this](const std::string& line) { device_->log(line); });
     disk_ = opened.store.get();
     store_ = std::move(opened.store);
-    if (persistence::repairStore(*store_, farm::valueLimits(),
-                                 [this](const std::string& line) { device_->log(line); }))
-        store_->commit();
-
-    services_.reset(
-        new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
-    services_->dev = options_.dev;
-    engine_ = std::make_unique<engine::Engine>(
-        sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
-        [this](const std::string& line) { device_->log(line); });
     if (options_.commitJournal) {
         journalFd_ = ::open(options_.commitJournal->c_str(),
                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -118,6 +110,16 @@ bool App::boot() {
             return false;
         }
     }
+    if (persistence::repairStore(*store_, farm::valueLimits(),
+                                 [this](const std::string& line) { device_->log(line); }))
+        commit();
+
+    services_.reset(
+        new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
+    services_->dev = options_.dev;
+    engine_ = std::make_unique<engine::Engine>(
+        sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_),
+        [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] {
         commit();
         showSaveState();
@@ -179,6 +181,14 @@ void App::startClockAndCloud() {
 void App::frame(double realDelta) {
     if (ads_) ads_->poll();  // the simulated ad network hands its due outcomes to this frame
     engine_->frame(realDelta);
+}
+
+void App::awaitClockReading() {
+    if (!timeCal_) return;
+    auto limit = std::chrono::steady_clock::now() +
+                 std::chrono::duration<double>(2 * settings_.timeServerTimeoutSeconds + 1);
+    while (timeCal_->busy() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void App::pause(bool paused) {

@@ -44,6 +44,9 @@ public:
     const std::string& error() const { return error_; }
 
     void frame(double realDelta);
+    // Headless: the virtual clock stands still while a network-clock query runs (each is bounded
+    // by its timeout), so its reading reaches the game on the next frame, as on a real device.
+    void awaitClockReading();
     void pause(bool paused);
     void quit();
     // Commits the store's changes (and notes them in the commit journal, if there is one).

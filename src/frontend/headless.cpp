@@ -51,6 +51,7 @@ double frameDelta(App& app) {
 void runFrames(App& app, long n) {
     double dt = frameDelta(app);
     for (long i = 0; i < n; ++i) {
+        app.awaitClockReading();
         app.clock += dt;
         app.frame(dt);
     }

@@ -2,8 +2,8 @@
 // after every kill the save passes SQLite's integrity check and holds exactly what the last
 // committed frame held (the game notes each commit's digest in a journal beside the save).
 // EGGFARM_KILLS sets the number of kills (tools/kill-test.sh), EGGFARM_KILL_SEED the moments.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -63,28 +63,32 @@ pid_t start(const std::vector<std::string>& args) {
 }
 
 // What the journal allows the disk to hold: the last acknowledged commit's digest, or the one
-// begun after it if the kill came before its "ok".
-struct Allowed {
+// begun after it if the kill came before its "ok". Read on from where the last check stopped.
+struct Journal {
+    std::string path;
+    std::streamoff offset = 0;
     std::optional<uint64_t> acknowledged, begun;
     int commits = 0;
-};
 
-Allowed readJournal(const std::string& path) {
-    Allowed a;
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::istringstream lines(text.substr(0, text.rfind('\n') + 1));  // whole lines only
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("try ")) {
-            a.begun = std::stoull(line.substr(4));
-        } else if (line == "ok" && a.begun) {
-            a.acknowledged = a.begun;
-            a.begun.reset();
-            ++a.commits;
+    void readOn() {
+        std::ifstream in(path);
+        in.seekg(offset);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        size_t whole = text.rfind('\n') + 1;  // whole lines only; 0 when there is none
+        offset += static_cast<std::streamoff>(whole);
+        std::istringstream lines(text.substr(0, whole));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("try ")) {
+                begun = std::stoull(line.substr(4));
+            } else if (line == "ok" && begun) {
+                acknowledged = begun;
+                begun.reset();
+                ++commits;
+            }
         }
     }
-    return a;
-}
+    bool allows(uint64_t digest) const { return digest == acknowledged || digest == begun; }
+};
 
 struct OnDisk {
     std::string integrity;
@@ -152,22 +156,22 @@ TEST(KillTest, EveryRestartFindsExactlyTheLastCommittedFrame) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+    Journal log;
+    log.path = journal;
     int killed = 0;
     for (int i = 0; i < kills; ++i) {
         pid_t pid = start(args);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(rng)));
         if (::kill(pid, SIGKILL) == 0) ++killed;
         waitpid(pid, &status, 0);
-        Allowed allowed = readJournal(journal);
+        log.readOn();
         OnDisk disk = readSave(data.path() + "/save.db");
         ASSERT_EQ(disk.integrity, "ok") << "kill " << i << ", seed " << seed;
-        bool exact = disk.digest == allowed.acknowledged || disk.digest == allowed.begun;
-        ASSERT_TRUE(exact) << "kill " << i << ": the save holds no committed frame, seed " << seed;
+        ASSERT_TRUE(log.allows(disk.digest)) << "kill " << i << ": the save holds no committed frame, seed " << seed;
     }
     for (const auto& e : fs::directory_iterator(data.path()))
         EXPECT_FALSE(e.path().filename().string().starts_with("save.db.corrupt-"));
-    int commits = readJournal(journal).commits;
-    std::cout << "kills: " << killed << ", commits checked: " << commits
+    std::cout << "kills: " << killed << ", commits checked: " << log.commits
               << ", frames lost: 0, corrupt saves: 0 (seed " << seed << ")\n";
     EXPECT_GT(killed, kills * 3 / 4) << "most runs must end by the kill, not by the script";
 }
