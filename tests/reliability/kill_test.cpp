@@ -162,12 +162,20 @@ TEST(KillTest, EveryRestartFindsExactlyTheLastCommittedFrame) {
     for (int i = 0; i < kills; ++i) {
         pid_t pid = start(args);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(rng)));
+        // Every other kill waits for the journal to grow first: it lands inside a commit far
+        // more often than a kill at a random moment does.
+        if (i % 2 == 1) {
+            auto size = fs::file_size(journal);
+            for (int spin = 0; spin < 100000 && fs::file_size(journal) == size; ++spin) {
+            }
+        }
         if (::kill(pid, SIGKILL) == 0) ++killed;
         waitpid(pid, &status, 0);
         log.readOn();
         OnDisk disk = readSave(data.path() + "/save.db");
         ASSERT_EQ(disk.integrity, "ok") << "kill " << i << ", seed " << seed;
-        ASSERT_TRUE(log.allows(disk.digest)) << "kill " << i << ": the save holds no committed frame, seed " << seed;
+        ASSERT_TRUE(log.allows(disk.digest))
+            << "kill " << i << ": the save holds no committed frame, seed " << seed;
     }
     for (const auto& e : fs::directory_iterator(data.path()))
         EXPECT_FALSE(e.path().filename().string().starts_with("save.db.corrupt-"));
