@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev
   nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
   clang-format clang-tidy fonts-dejavu-core python3
+  clang libclang-rt-dev valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

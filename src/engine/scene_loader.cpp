@@ -68,6 +68,11 @@ void readFields(const json& j, Object& o) {
 
 }  // namespace
 
+namespace {
+SceneBuild buildChecked(Engine& engine, int index, const std::string& name, const json& doc,
+                        const ComponentFactory& factory);
+}  // namespace
+
 json readSceneDocument(const std::string& path, std::vector<std::string>& errors) {
     json merged;
     std::set<std::string> seen;
@@ -77,6 +82,20 @@ json readSceneDocument(const std::string& path, std::vector<std::string>& errors
 
 SceneBuild buildScene(Engine& engine, int index, const std::string& name, const json& doc,
                       const ComponentFactory& factory) {
+    // A value of the wrong type anywhere in the file is one more reported problem, not a throw.
+    try {
+        return buildChecked(engine, index, name, doc, factory);
+    } catch (const json::exception& e) {
+        SceneBuild out;
+        out.errors.push_back("scene " + name + ": " + e.what());
+        return out;
+    }
+}
+
+namespace {
+
+SceneBuild buildChecked(Engine& engine, int index, const std::string& name, const json& doc,
+                        const ComponentFactory& factory) {
     SceneBuild out;
     auto scene = std::make_unique<Scene>(engine, index, name);
     scene->setFactory(factory);
@@ -181,12 +200,15 @@ SceneBuild buildScene(Engine& engine, int index, const std::string& name, const 
     return out;
 }
 
+}  // namespace
+
 SceneBuild loadSceneFile(Engine& engine, int index, const std::string& path,
                          const ComponentFactory& factory) {
     SceneBuild out;
     json doc = readSceneDocument(path, out.errors);
     if (!out.errors.empty()) return out;
-    std::string name = doc.value("name", std::filesystem::path(path).stem().string());
+    const std::string stem = std::filesystem::path(path).stem().string();
+    std::string name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : stem;
     return buildScene(engine, index, name, doc, factory);
 }
 

@@ -1,9 +1,14 @@
 #include "frontend/app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "ads/tarsa_ads.h"
 #include "core/stage_id.h"
@@ -19,6 +24,7 @@
 #include "platform/ad_sdk.h"
 #include "platform/cloud_service.h"
 #include "platform/sqlite_pref_store.h"
+#include "platform/store_digest.h"
 
 namespace frontend {
 
@@ -48,7 +54,8 @@ App::~App() {
     if (timeCal_) timeCal_->shutdown();
     if (cloud_) cloud_->shutdown();
     engine_.reset();
-    if (store_) store_->commit();
+    if (store_) commit();
+    if (journalFd_ >= 0) ::close(journalFd_);
 }
 
 bool App::boot() {
@@ -102,9 +109,17 @@ bool App::boot() {
     opened.store->setLog([this](const std::string& line) { device_->log(line); });
     disk_ = opened.store.get();
     store_ = std::move(opened.store);
+    if (options_.commitJournal) {
+        journalFd_ = ::open(options_.commitJournal->c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (journalFd_ < 0) {
+            error_ = "cannot open the commit journal '" + *options_.commitJournal + "'";
+            return false;
+        }
+    }
     if (persistence::repairStore(*store_, game::valueLimits(*balances_),
                                  [this](const std::string& line) { device_->log(line); }))
-        store_->commit();
+        commit();
 
     services_.reset(
         new core::Services{*store_, *device_, settings_, false, nullptr, nullptr, nullptr, {}});
@@ -113,7 +128,7 @@ bool App::boot() {
         sceneFiles(options_.assetsDir), game::makeComponentFactory(*services_, *balances_),
         [this](const std::string& line) { device_->log(line); });
     engine_->onEndOfFrame = [this] {
-        store_->commitFrame();
+        commitFrame();
         showSaveState();
     };
     const auto& sa = settings_.safeArea;
@@ -205,14 +220,43 @@ void App::frame(double realDelta) {
     engine_->frame(realDelta);
 }
 
+void App::awaitClockReading() {
+    if (!timeCal_) return;
+    auto limit = std::chrono::steady_clock::now() +
+                 std::chrono::duration<double>(2 * settings_.timeServerTimeoutSeconds + 1);
+    while (timeCal_->busy() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void App::pause(bool paused) {
     engine_->notifyPause(paused);
-    store_->commit();
+    commit();
 }
 
 void App::quit() {
     engine_->notifyQuit();
+    commit();
+}
+
+// A frame's commit may wait in memory while the save's log is copied back; the kill test's
+// journal needs each commit on disk before it says so, so journalled runs commit at once.
+void App::commitFrame() {
+    if (journalFd_ < 0)
+        store_->commitFrame();
+    else
+        commit();
+}
+
+void App::commit() {
+    if (journalFd_ < 0) {
+        store_->commit();
+        return;
+    }
+    // One write() per line: a kill lands before or after it, never inside.
+    std::string line = "try " + std::to_string(platform::digestOf(*store_)) + "\n";
+    [[maybe_unused]] auto n = ::write(journalFd_, line.data(), line.size());
     store_->commit();
+    if (unsavedError().empty()) n = ::write(journalFd_, "ok\n", 3);
 }
 
 std::string App::unsavedError() const {

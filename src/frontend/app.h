@@ -37,6 +37,8 @@ struct Options {
     int screenWidth = 540, screenHeight = 960;  // the offscreen output (--screen)
     bool headless = false;
     bool dev = false;
+    // Appends "try DIGEST" before each commit and "ok" after a successful one (the kill test).
+    std::optional<std::string> commitJournal;
     std::string assetsDir;
 };
 
@@ -49,8 +51,14 @@ public:
     const std::string& error() const { return error_; }
 
     void frame(double realDelta);
+    // Headless: the virtual clock stands still while a network-clock query runs (each is bounded
+    // by its timeout), so its reading reaches the game on the next frame, as on a real device.
+    void awaitClockReading();
     void pause(bool paused);
     void quit();
+    // Commits the store's changes (and notes them in the commit journal, if there is one).
+    void commit();
+    void commitFrame();
     // Why progress made in this run is not on disk; empty when everything is saved.
     std::string unsavedError() const;
 
@@ -88,6 +96,7 @@ private:
     std::unique_ptr<platform::CloudService> cloud_;
     std::unique_ptr<core::SoundCues> recordedSounds_;
     std::string error_;
+    int journalFd_ = -1;
 };
 
 // The assets folder: $EGGFARM_ASSETS, beside the binary, or the source tree.

@@ -58,6 +58,7 @@ double frameDelta(App& app) {
 void runFrames(App& app, long n) {
     double dt = frameDelta(app);
     for (long i = 0; i < n; ++i) {
+        app.awaitClockReading();
         app.clock += dt;
         app.frame(dt);
     }
@@ -202,7 +203,7 @@ void set(Line& l) {
     } else {
         throw ScriptError{"set type must be int, float or string, got '" + type + "'"};
     }
-    store.commit();
+    l.app.commit();
 }
 
 void ad(Line& l) {
@@ -247,7 +248,10 @@ const Command kCommands[] = {
     {"net", "on|off", "the device's reachability (default on)", 1, 1, net},
     {"pause", "", "the app's pause notice", 0, 0, [](Line& l) { l.app.pause(true); }},
     {"resume", "", "the app's resume notice", 0, 0, [](Line& l) { l.app.pause(false); }},
-    {"quit", "", "the app's quit notice: commits the save and ends the script", 0, 0,
+    {"quit", "",
+     "the app's quit notice: commits the save and ends the script (exit 3, with a line on stderr, "
+     "when progress could not be saved)",
+     0, 0,
      [](Line& l) { l.app.quit(); }, true},
     {"set", "KEY int|float|string VALUE", "write a saved key directly", 2, kRestOfLine, set},
     {"ad", "completed|skipped|undetermined|load-fail|show-fail|init-fail",
@@ -301,11 +305,11 @@ int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream&
             if (c.endsScript) return reportUnsaved(app, err);
         } catch (const ScriptError& e) {
             err << "script line " << lineNo << ": " << e.message << "\n";
-            app.store().commit();
+            app.commit();
             return 2;
         }
     }
-    app.store().commit();
+    app.commit();
     return reportUnsaved(app, err);
 }
 

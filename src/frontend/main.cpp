@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     frontend::autoplay::Args autoplay;
     frontend::autoplay::addOptions(cli, autoplay);
     cli.footer(frontend::scriptHelp());
+    cli.add_option("--commit-journal", opt.commitJournal,
+                   "Note every commit of the save in this file (for the kill test)")
+        ->group("");
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
 

@@ -45,7 +45,7 @@ class BasicDevice : public Device {
 public:
     // The debug log keeps at most this many lines (the oldest half goes), each cut to this size.
     static constexpr size_t kMaxLogLines = 10000;
-    static constexpr size_t kMaxLogLineBytes = 4096;
+    static constexpr size_t kMaxLogLineBytes = 1024;
 
     explicit BasicDevice(std::function<double()> realtime, uint32_t seed = std::random_device{}());
     RuntimePlatform platform() const override { return platform_; }
