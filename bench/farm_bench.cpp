@@ -86,7 +86,10 @@ void BM_FarmLateGameLogicPaced(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t).count());
     }
 }
-BENCHMARK(BM_FarmLateGameLogicPaced)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarmLateGameLogicPaced)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // Arg 0: every frame drawn; arg 1: drawn only when it differs from the last.
 void BM_FarmLateGameRendered(benchmark::State& state) {

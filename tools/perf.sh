@@ -179,7 +179,7 @@ rows = [
      + fig([x["report"].get("start_to_first_frame_ms") for x in g["software"]], "{:.0f}") + " vs "
      + fig([x["report"].get("start_to_first_frame_ms") for x in b["software"]], "{:.0f}") + " ms)", "<=1.1x"),
     ("frame commit over 20,000 frames: p50 / p99 / longest",
-     fig([c["p50_us"] for c in commits]) + " / " + fig([c["p99_us"] for c in commits]) + " / "
+     fig([c["p50_us"] for c in commits]) + " us / " + fig([c["p99_us"] for c in commits]) + " us / "
      + fig([c["max_us"] / 1000 for c in commits], "{:.2f}") + " ms", "longest <=2 ms"),
     ("late-game frame drawn offscreen, software: every frame / only when changed",
      fig(drawn_us, "{:.0f}") + " / " + fig(changed_us, "{:.0f}") + " us", "-"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -13,6 +14,41 @@ namespace {
 
 bool isSvgName(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
+}
+
+}  // namespace
+
+namespace {
+
+uint8_t mix(uint8_t a, uint8_t b, float t) {
+    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+}
+
+// A plain rectangle (square corners, a border of whole, opaque pixels) needs no SVG rasteriser:
+// filled row by row it is ready at once, however large. Null for any other shape.
+SurfacePtr plainRect(const Shape& s) {
+    float bw = s.border ? std::min(s.borderWidth, std::min(s.w, s.h) / 2.0f) : 0;
+    if (s.round || s.radius > 0 || bw != std::floor(bw) || (s.border && s.border->a != 255))
+        return nullptr;
+    SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surf) return nullptr;
+    const int b = static_cast<int>(bw);
+    const float span = std::max(1.0f, static_cast<float>(s.h) - bw);
+    for (int y = 0; y < s.h; ++y) {
+        // The gradient runs down the filled rectangle, which the border's inner half covers.
+        float t = std::clamp((static_cast<float>(y) + 0.5f - bw / 2) / span, 0.0f, 1.0f);
+        SDL_Rect row{0, y, s.w, 1};
+        SDL_FillRect(surf.get(), &row,
+                     SDL_MapRGBA(surf->format, mix(s.fill.r, s.fill2.r, t),
+                                 mix(s.fill.g, s.fill2.g, t), mix(s.fill.b, s.fill2.b, t),
+                                 mix(s.fill.a, s.fill2.a, t)));
+    }
+    if (b > 0) {
+        Uint32 c = SDL_MapRGBA(surf->format, s.border->r, s.border->g, s.border->b, 255);
+        SDL_Rect edges[] = {{0, 0, s.w, b}, {0, s.h - b, s.w, b}, {0, 0, b, s.h}, {s.w - b, 0, b, s.h}};
+        SDL_FillRects(surf.get(), edges, 4, c);
+    }
+    return surf;
 }
 
 }  // namespace
@@ -195,6 +231,7 @@ SDL_Texture* ArtCache::shape(const Shape& shape) {
     if (shape.w <= 0 || shape.h <= 0) return nullptr;
     std::string key = shape.key();
     if (SDL_Texture* t = lookup(key)) return t;
+    if (SurfacePtr plain = plainRect(shape)) return remember(key, std::move(plain));
     return make({key, {}, std::make_shared<const std::string>(shape.svg()), nullptr, true, shape.w,
                  shape.h});
 }

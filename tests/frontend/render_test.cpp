@@ -168,6 +168,36 @@ TEST(Render, PanelsFillWithTheirGradientInsideRoundedCorners) {
     EXPECT_TRUE(near(c.at(310, 50), {0, 255, 0})) << show(c.at(310, 50));
 }
 
+// A rectangle with square corners is filled directly rather than rasterised from SVG: it must
+// look the same as the rasteriser's (a hair of rounding sends a panel there).
+TEST(Render, PlainRectanglesLookAsTheRasterisedOnes) {
+    struct Case {
+        const char* style;
+    } cases[] = {
+        {R"("fill": "#ff8000")"},
+        {R"("fill": "#8fd3ff", "fill2": "#7cc36e")"},
+        {R"("fill": "#00ff00", "fill2": "#0000ff80", "border": "#000000", "border_width": 6)"},
+        {R"("fill": "#fff6e0", "border": "#8a5a3c")"},
+    };
+    for (const auto& k : cases) {
+        std::string doc = std::string(R"({"objects": [
+          {"name": "plain", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 300,
+           "style": {"radius": 0, )") + k.style + R"(}},
+          {"name": "svg", "kind": "panel", "x": 300, "y": 0, "w": 200, "h": 300,
+           "style": {"radius": 0.06, )" + k.style + "}}]}";
+        Canvas c(doc.c_str());
+        c.draw();
+        int worst = 0;  // the very corner is the rounding's, not the fill's
+        for (int y = 1; y < 300; y += 3)
+            for (int x = 1; x < 200; x += 3) {
+                Rgba a = c.at(x, y), b = c.at(x + 300, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                  std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 4) << k.style;
+    }
+}
+
 TEST(Render, ButtonsShowPressedAndNotPressableLooks) {
     Canvas c(R"({"objects": [
       {"name": "buy", "kind": "button", "x": 100, "y": 100, "w": 200, "h": 80,
