@@ -16,7 +16,7 @@ jobs=${EGGFARM_JOBS:-$(nproc)}
 configure() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DEGGFARM_WERROR=ON "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DEGGFARM_WERROR=ON -DEGGFARM_TESTS=ON "$@" >/dev/null
 }
 
 build() { cmake --build "$1" -j "$jobs"; }
