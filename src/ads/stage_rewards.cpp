@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/format.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
 #include "i18n/texts.h"
-#include "engine/scene.h"
 
 namespace ads {
 
@@ -57,7 +57,8 @@ void StageRewards::FreeMoneyOdulEarn() {
 void StageRewards::RandomNumberGenerator(float earnEgg) {
     const i18n::Text& thanks = i18n::texts::freeEggsThanks;
     if (auto lang = i18n::languageOf(dil_, thanks.others))
-        freeThanksText->text = i18n::fill(thanks.in(*lang), {{"amount", core::formatAmount(earnEgg)}});
+        freeThanksText->text =
+            i18n::fill(thanks.in(*lang), {{"amount", core::formatAmount(earnEgg)}});
     egg_ = egg_ + earnEgg;
     services_.prefs().setFloat(eggKey_, egg_);
     services_.play(core::Cue::Reward);

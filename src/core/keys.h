@@ -28,8 +28,7 @@ constexpr Key StringKey(std::string_view n) {
 }
 
 namespace keys {
-#define SAVED(key, type, cloud, field, group, kind) \
-    inline constexpr Key key{#key, KeyType::type};
+#define SAVED(key, type, cloud, field, group, kind) inline constexpr Key key{#key, KeyType::type};
 #include "core/saved_fields.def"
 #undef SAVED
 }  // namespace keys

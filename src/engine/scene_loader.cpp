@@ -126,8 +126,8 @@ SceneBuild buildChecked(Engine& engine, int index, const std::string& name, cons
             continue;
         }
         if (!anchorFromName(j.value("anchor", "auto")))
-            errors.push_back("object '" + oname + "' has unknown anchor '" +
-                             j.value("anchor", "") + "'");
+            errors.push_back("object '" + oname + "' has unknown anchor '" + j.value("anchor", "") +
+                             "'");
         auto o = std::make_unique<Object>();
         o->name = oname;
         o->kind = *k;
@@ -208,7 +208,8 @@ SceneBuild loadSceneFile(Engine& engine, int index, const std::string& path,
     json doc = readSceneDocument(path, out.errors);
     if (!out.errors.empty()) return out;
     const std::string stem = std::filesystem::path(path).stem().string();
-    std::string name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : stem;
+    std::string name =
+        doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : stem;
     return buildScene(engine, index, name, doc, factory);
 }
 

@@ -23,7 +23,8 @@ void AutoEgg::reachthemoon() {
     prefs_.setFloat(k::goldegg, goldegg);
     moon = 1;
     prefs_.setInt(k::moon, 1);
-    if (services_.cloud) persistence::CloudVariables::saveMoonLaunch(*services_.cloud, moonStartPrices);
+    if (services_.cloud)
+        persistence::CloudVariables::saveMoonLaunch(*services_.cloud, moonStartPrices);
     // The moon pays no offline earnings for the time before its first quit.
     prefs_.setString(k::dateQuit, "");
     services_.play(core::Cue::Purchase);

@@ -14,8 +14,8 @@ namespace k = core::keys;
 std::vector<stage::NoticeSpec> AutoEgg::noticeTable() {
     return {
         {"notE",
-         {"notEnough", "goldeneggsmenu", "tappereggs", "eggsinc", "cooldownredu",
-          "GoldEggInPanel", "GoldEggCoolPanel"},
+         {"notEnough", "goldeneggsmenu", "tappereggs", "eggsinc", "cooldownredu", "GoldEggInPanel",
+          "GoldEggCoolPanel"},
          {"notEnough"}},
         {"eggin",
          {"notEnough", "goldeneggsmenu", "tappereggs", "cooldownredu", "GoldEggInPanel",
@@ -53,12 +53,10 @@ std::vector<stage::NoticeSpec> AutoEgg::noticeTable() {
          {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "YMBB", "IncrePanelShop"},
          {"GoldEggInShop"}},
         {"UMBGT",
-         {"notEShopPanel", "EggsPerTapPanelShop", "YMBB", "IncrePanelShop",
-          "GoldEggInShop"},
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBB", "IncrePanelShop", "GoldEggInShop"},
          {"YMBGT"}},
         {"YMBBB",
-         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "IncrePanelShop",
-          "GoldEggInShop"},
+         {"notEShopPanel", "EggsPerTapPanelShop", "YMBGT", "IncrePanelShop", "GoldEggInShop"},
          {"YMBB"}},
         {"notEEggShop", {}, {"notEDonusturucu"}},
     };

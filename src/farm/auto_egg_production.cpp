@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "core/format.h"
-#include "i18n/text_table.h"
-#include "i18n/texts.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "farm/auto_egg.h"
+#include "i18n/text_table.h"
+#include "i18n/texts.h"
 
 namespace farm {
 
@@ -78,7 +78,7 @@ void AutoEgg::spawnEggAt(engine::Vec2 screenPoint) {
     auto w = static_cast<float>(engine().screenWidth());
     auto h = static_cast<float>(engine().screenHeight());
     const float above = 12 * scene->layout().scale();  // just clear of the fingertip
-    float fromBottom = h - (screenPoint.y - above);  // the camera counts y from the bottom
+    float fromBottom = h - (screenPoint.y - above);    // the camera counts y from the bottom
     engine::Vec2 p = scene->camera().screenToWorld(screenPoint.x, fromBottom, w, h);
     scene->spawn(*eggTemplates.front(), p, object->rotation);
 }

@@ -172,7 +172,9 @@ const HandlerRef kHandlers[] = {
 }  // namespace
 
 AutoEgg::AutoEgg(core::Services& services, const stage::Balance& balance)
-    : services_(services), prefs_(services.store), purchases_(balance, core::Stage::Farm, services.store) {}
+    : services_(services),
+      prefs_(services.store),
+      purchases_(balance, core::Stage::Farm, services.store) {}
 
 stage::StageSchema AutoEgg::schema() {
     stage::StageSchema s;

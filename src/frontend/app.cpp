@@ -12,8 +12,8 @@
 
 #include "ads/tarsa_ads.h"
 #include "core/stage_id.h"
-#include "game/balances.h"
 #include "frontend/sound_effects.h"
+#include "game/balances.h"
 #include "game/registry.h"
 #include "game/value_limits.h"
 #include "i18n/texts.h"
@@ -67,8 +67,8 @@ bool App::boot() {
     }
     settings_ = loaded.settings;
     // An empty folder given on purpose must not quietly mean the real default save.
-    for (const auto& [name, dir] : {std::pair{"--data-dir", options_.dataDir},
-                                    std::pair{"--cloud-dir", options_.cloudDir}})
+    for (const auto& [name, dir] :
+         {std::pair{"--data-dir", options_.dataDir}, std::pair{"--cloud-dir", options_.cloudDir}})
         if (dir && dir->empty()) {
             error_ = std::string(name) + " must name a folder";
             return false;

@@ -18,7 +18,7 @@ class TimeCal;
 namespace platform {
 class CloudService;
 class SqlitePrefStore;
-}
+}  // namespace platform
 
 namespace game {
 struct Balances;
@@ -30,10 +30,10 @@ struct Options {
     std::optional<std::string> configFile;
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
-    std::optional<double> utc;              // seconds since 1970, from --utc
-    std::optional<std::string> timeServer;  // HOST:PORT
-    std::optional<std::string> balanceDir;  // --balance: another set of balance files
-    std::optional<uint32_t> seed;           // the device's random source; none: a random one
+    std::optional<double> utc;                  // seconds since 1970, from --utc
+    std::optional<std::string> timeServer;      // HOST:PORT
+    std::optional<std::string> balanceDir;      // --balance: another set of balance files
+    std::optional<uint32_t> seed;               // the device's random source; none: a random one
     int screenWidth = 540, screenHeight = 960;  // the offscreen output (--screen)
     bool headless = false;
     bool dev = false;

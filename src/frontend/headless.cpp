@@ -1,8 +1,5 @@
 #include "frontend/headless.h"
 
-#include "core/format.h"
-#include "core/stage_id.h"
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "core/format.h"
+#include "core/stage_id.h"
 #include "frontend/render.h"
 #include "platform/ad_sdk.h"
 
@@ -111,8 +110,7 @@ std::string dumpState(App& app) {
             if (o->kind == engine::Kind::Slider) j["value"] = floatJson(o->value);
             if (o->kind == engine::Kind::Button) j["interactable"] = o->interactable;
             if (!o->animState.empty()) j["anim"] = o->animState;
-            if (o->layer == engine::Layer::UI || o->w > 0)
-                j["rect"] = rectJson(layout.rectOf(*o));
+            if (o->layer == engine::Layer::UI || o->w > 0) j["rect"] = rectJson(layout.rectOf(*o));
             objects[o->name] = std::move(j);
         }
     }
@@ -251,8 +249,7 @@ const Command kCommands[] = {
     {"quit", "",
      "the app's quit notice: commits the save and ends the script (exit 3, with a line on stderr, "
      "when progress could not be saved)",
-     0, 0,
-     [](Line& l) { l.app.quit(); }, true},
+     0, 0, [](Line& l) { l.app.quit(); }, true},
     {"set", "KEY int|float|string VALUE", "write a saved key directly", 2, kRestOfLine, set},
     {"ad", "completed|skipped|undetermined|load-fail|show-fail|init-fail",
      "how the ad network answers the game's next ad request", 1, 1, ad},

@@ -55,8 +55,9 @@ constexpr Bar kBridge[8] = {
 };
 
 constexpr Bar kMoonVerse[8] = {
-    {"Am", "E5:3 D5:1 C5:2 B4:2"}, {"F", "A4:4 C5:2 F5:2"},       {"C", "E5:3 D5:1 E5:2 G5:2"},
-    {"G", "D5:6 -:2"},             {"Am", "C5:2 E5:2 A5:3 G5:1"}, {"F", "F5:2 E5:2 C5:2 A4:2"},
+    {"Am", "E5:3 D5:1 C5:2 B4:2"}, {"F", "A4:4 C5:2 F5:2"},
+    {"C", "E5:3 D5:1 E5:2 G5:2"},  {"G", "D5:6 -:2"},
+    {"Am", "C5:2 E5:2 A5:3 G5:1"}, {"F", "F5:2 E5:2 C5:2 A4:2"},
     {"Dm", "D5:2 F5:2 E5:2 D5:2"}, {"E", "B4:4 G#4:2 B4:2"},
 };
 constexpr Bar kMoonBridge[8] = {
@@ -74,7 +75,7 @@ struct Chord {
 constexpr Chord kChords[] = {
     {"C", 48, {0, 4, 7}, 3},      {"F", 41, {0, 4, 7}, 3},  {"G", 43, {0, 4, 7}, 3},
     {"Am", 45, {0, 3, 7}, 3},     {"Em", 40, {0, 3, 7}, 3}, {"D7", 50, {0, 4, 7, 10}, 4},
-    {"G7", 43, {0, 4, 7, 10}, 4}, {"Dm", 38, {0, 3, 7}, 3},  {"E", 40, {0, 4, 7}, 3},
+    {"G7", 43, {0, 4, 7, 10}, 4}, {"Dm", 38, {0, 3, 7}, 3}, {"E", 40, {0, 4, 7}, 3},
 };
 
 // The farm's voices, then the moon's: a glassy lead with its echo, bell arpeggios and a pad.
@@ -174,8 +175,7 @@ private:
                 notes.push_back({barStart + b * beat, eighth * 0.6, midi, Voice::Stab, 1.0f});
             }
         for (int e = 0; e < kEighthsPerBar; ++e)
-            notes.push_back(
-                {barStart + e * eighth, 0.035, 0, Voice::Shaker, e % 2 ? 1.0f : 0.55f});
+            notes.push_back({barStart + e * eighth, 0.035, 0, Voice::Shaker, e % 2 ? 1.0f : 0.55f});
     }
 
     // Low gravity: a held bass, a pad under the whole bar and bells climbing the chord.

@@ -95,9 +95,14 @@ struct StateMotion {
 };
 
 constexpr StateMotion kMotions[] = {
-    {"tavukanim", peck},           {"tavukidle", [](double t) { return breathe(t, 1.8); }},
-    {"suitChickenEvent", showOff}, {"suitChickenIdle", [](double t) { return breathe(t, 2.2); }},
-    {"moonChickenIdleiki", drift}, {"spiki", flare}, {"bump", bump}, {"pulse", pulse},
+    {"tavukanim", peck},
+    {"tavukidle", [](double t) { return breathe(t, 1.8); }},
+    {"suitChickenEvent", showOff},
+    {"suitChickenIdle", [](double t) { return breathe(t, 2.2); }},
+    {"moonChickenIdleiki", drift},
+    {"spiki", flare},
+    {"bump", bump},
+    {"pulse", pulse},
 };
 
 }  // namespace

@@ -38,14 +38,15 @@ SurfacePtr plainRect(const Shape& s) {
         // The gradient runs down the filled rectangle, which the border's inner half covers.
         float t = std::clamp((static_cast<float>(y) + 0.5f - bw / 2) / span, 0.0f, 1.0f);
         SDL_Rect row{0, y, s.w, 1};
-        SDL_FillRect(surf.get(), &row,
-                     SDL_MapRGBA(surf->format, mix(s.fill.r, s.fill2.r, t),
-                                 mix(s.fill.g, s.fill2.g, t), mix(s.fill.b, s.fill2.b, t),
-                                 mix(s.fill.a, s.fill2.a, t)));
+        SDL_FillRect(
+            surf.get(), &row,
+            SDL_MapRGBA(surf->format, mix(s.fill.r, s.fill2.r, t), mix(s.fill.g, s.fill2.g, t),
+                        mix(s.fill.b, s.fill2.b, t), mix(s.fill.a, s.fill2.a, t)));
     }
     if (b > 0) {
         Uint32 c = SDL_MapRGBA(surf->format, s.border->r, s.border->g, s.border->b, 255);
-        SDL_Rect edges[] = {{0, 0, s.w, b}, {0, s.h - b, s.w, b}, {0, 0, b, s.h}, {s.w - b, 0, b, s.h}};
+        SDL_Rect edges[] = {
+            {0, 0, s.w, b}, {0, s.h - b, s.w, b}, {0, 0, b, s.h}, {s.w - b, 0, b, s.h}};
         SDL_FillRects(surf.get(), edges, 4, c);
     }
     return surf;
@@ -106,9 +107,9 @@ void ArtCache::work() {
 
 SDL_Texture* ArtCache::make(Job job) {
     if (workers_.empty()) {
-        SurfacePtr s = job.text ? rasterise(job.text->data(), job.text->size(), job.w, job.h, true)
-                                : rasterise(job.bytes->data(), job.bytes->size(), job.w, job.h,
-                                            job.svg);
+        SurfacePtr s = job.text
+                           ? rasterise(job.text->data(), job.text->size(), job.w, job.h, true)
+                           : rasterise(job.bytes->data(), job.bytes->size(), job.w, job.h, job.svg);
         if (!s && !job.name.empty()) report(job.name);
         return remember(job.key, std::move(s));
     }
@@ -232,7 +233,12 @@ SDL_Texture* ArtCache::shape(const Shape& shape) {
     std::string key = shape.key();
     if (SDL_Texture* t = lookup(key)) return t;
     if (SurfacePtr plain = plainRect(shape)) return remember(key, std::move(plain));
-    return make({key, {}, std::make_shared<const std::string>(shape.svg()), nullptr, true, shape.w,
+    return make({key,
+                 {},
+                 std::make_shared<const std::string>(shape.svg()),
+                 nullptr,
+                 true,
+                 shape.w,
                  shape.h});
 }
 

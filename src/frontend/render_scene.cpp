@@ -54,7 +54,7 @@ engine::Rect captionTextBox(const Object& button, const engine::Rect& face, floa
 
 TextRequest textRequestOf(const Object& o, const engine::Rect& box, float scale) {
     Look look = lookOf(o);
-    int size = o.fontSize > 0 ? o.fontSize
+    int size = o.fontSize > 0           ? o.fontSize
                : o.kind == Kind::Button ? kDefaultCaptionSize
                                         : kDefaultLabelSize;
     TextRequest r;
@@ -94,10 +94,9 @@ bool operator==(const DrawCall& a, const DrawCall& b) {
         return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
     };
     return a.texture == b.texture && same(a.src, b.src) && same(a.dst, b.dst) &&
-           sameColour(a.colour, b.colour) &&
-           a.angle == b.angle && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
-           a.flip == b.flip && a.blend == b.blend && a.alpha == b.alpha && a.tint == b.tint &&
-           a.clipped == b.clipped;
+           sameColour(a.colour, b.colour) && a.angle == b.angle && a.pivot.x == b.pivot.x &&
+           a.pivot.y == b.pivot.y && a.flip == b.flip && a.blend == b.blend && a.alpha == b.alpha &&
+           a.tint == b.tint && a.clipped == b.clipped;
 }
 
 bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime,
@@ -111,10 +110,9 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     view_ = view;
     time_ = gameTime;
     pressed_ = pressed;
-    canvas_ = {static_cast<int>(std::lround(view.canvasX)),
-               static_cast<int>(std::lround(view.canvasY)),
-               pixels(engine::kCanvasWidth * view.scale),
-               pixels(engine::kCanvasHeight * view.scale)};
+    canvas_ = {
+        static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
+        pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
     calls_.clear();
     bands_.clear();
     clearBackdrop(scene);
@@ -153,7 +151,8 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     // A new backdrop (a resize, another scene) changes every pixel, like a new size.
     bool resized = shownW_ != view.width || shownH_ != view.height || bands_ != shownBands_;
     bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
-    bool drew = kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
+    bool drew =
+        kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
     std::swap(calls_, shown_);
     std::swap(bands_, shownBands_);
     shownW_ = view.width;
@@ -212,15 +211,15 @@ bool SceneRenderer::prepareBackBuffer() {
     if (!SDL_RenderTargetSupported(renderer_)) return false;
     // The window's own format makes the copy to the screen a plain one.
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    Uint32 format = window ? SDL_GetWindowPixelFormat(window)
-                           : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    Uint32 format =
+        window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
     SDL_RendererInfo info{};
     if (format == SDL_PIXELFORMAT_UNKNOWN)
         format = SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0
                      ? info.texture_formats[0]
                      : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    backBuffer_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width,
-                                        view_.height));
+    backBuffer_.reset(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width, view_.height));
     if (!backBuffer_) return false;
     SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
     keptValid_ = false;
@@ -256,7 +255,8 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 // round the pivot.
 SDL_Rect reach(const DrawCall& c) {
     if (c.angle == 0) return c.dst;
-    float px = static_cast<float>(c.dst.x + c.pivot.x), py = static_cast<float>(c.dst.y + c.pivot.y);
+    float px = static_cast<float>(c.dst.x + c.pivot.x),
+          py = static_cast<float>(c.dst.y + c.pivot.y);
     float far = 0;
     for (int cx : {c.dst.x, c.dst.x + c.dst.w})
         for (int cy : {c.dst.y, c.dst.y + c.dst.h})
@@ -394,7 +394,8 @@ void SceneRenderer::clearBackdrop(engine::Scene& scene) {
     // Sky down to the horizon and ground below it, each a gradient over the art's own span
     // ("top" to "horizon", "horizon" to "bottom") and flat beyond it.
     Rgba sky = colour("sky", "#000000"), ground = colour("ground", "#000000");
-    float top = worldY("top", "0"), horizon = worldY("horizon", "0"), bottom = worldY("bottom", "0");
+    float top = worldY("top", "0"), horizon = worldY("horizon", "0"),
+          bottom = worldY("bottom", "0");
     band(0, top, sky, sky);
     band(top, horizon, sky, colour("sky_horizon", text("sky", "#000000").c_str()));
     band(horizon, bottom, colour("ground_horizon", text("ground", "#000000").c_str()), ground);
@@ -518,7 +519,8 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
     c.dst = {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
              static_cast<int>(std::lround(b.y + b.h)) - y0};
     if (pivot)
-        c.pivot = {static_cast<int>(std::lround(pivot->x)), static_cast<int>(std::lround(pivot->y))};
+        c.pivot = {static_cast<int>(std::lround(pivot->x)),
+                   static_cast<int>(std::lround(pivot->y))};
     else
         c.pivot = {c.dst.w / 2, c.dst.h / 2};
     bool plain = c.alpha == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
@@ -582,8 +584,8 @@ void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {
 
 void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) {
     bool grey = !o.interactable;
-    bool held = !grey && !pressed_.empty() && o.name == pressed_ &&
-                priceStateOf(o) != PriceState::Max;
+    bool held =
+        !grey && !pressed_.empty() && o.name == pressed_ && priceStateOf(o) != PriceState::Max;
     float alpha = look.opacity * (grey ? 0.5f : 1.0f);
     uint8_t tint = held ? 205 : grey ? 150 : 255;
     float s = view_.scale;
@@ -713,8 +715,9 @@ bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std
         return false;
     }
     const engine::Screen& screen = engine.screen();
-    OffscreenRenderer off(screen.width, screen.height, assetsDir,
-                          [&engine](const std::string& line) { engine.log(line); }, screen.safe);
+    OffscreenRenderer off(
+        screen.width, screen.height, assetsDir,
+        [&engine](const std::string& line) { engine.log(line); }, screen.safe);
     if (!off.ok()) {
         error = off.error();
         return false;

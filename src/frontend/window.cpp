@@ -141,8 +141,8 @@ bool GameWindow::open() {
     drawer_->art().rasteriseInBackground();
     // A software window keeps its pixels between presents and can be updated in parts.
     SDL_RendererInfo info{};
-    softwareWindow_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
-                      std::string(info.name) == "software";
+    softwareWindow_ =
+        SDL_GetRendererInfo(renderer_.get(), &info) == 0 && std::string(info.name) == "software";
     drawer_->keepFrames(softwareWindow_ ? SceneRenderer::Keep::Target
                                         : SceneRenderer::Keep::BackBuffer);
     eng.onRender = [this] { render(); };

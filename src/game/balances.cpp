@@ -8,8 +8,7 @@ namespace game {
 BalancesLoad loadBalances(const std::string& dir) {
     BalancesLoad out;
     stage::BalanceLoad farm = stage::loadBalance(dir + "/farm.json", farm::AutoEgg::schema());
-    stage::BalanceLoad moon =
-        stage::loadBalance(dir + "/moon.json", moon::MoonAutoEgg::schema());
+    stage::BalanceLoad moon = stage::loadBalance(dir + "/moon.json", moon::MoonAutoEgg::schema());
     out.errors = farm.errors;
     out.errors.insert(out.errors.end(), moon.errors.begin(), moon.errors.end());
     if (out.errors.empty())

@@ -35,48 +35,53 @@ const Balances& shippedBalances(const std::string& assetsDir) {
 }
 
 engine::ComponentFactory makeComponentFactory(core::Services& services, const Balances& balances) {
-    return [&services, &balances](const std::string& type,
-                       const nlohmann::json& config) -> std::unique_ptr<engine::Component> {
-        (void)config;
-        if (type == "LoadingScreen") return std::make_unique<presentation::LoadingScreen>(services);
-        if (type == "sonrakisahnekodu") return std::make_unique<presentation::sonrakisahnekodu>();
-        if (type == "LoadDil") return std::make_unique<i18n::LoadDil>(services);
-        if (type == "TarsaADS") return std::make_unique<ads::TarsaADS>(services, config);
-        if (type == "dilayarları")
-            return std::make_unique<i18n::dilayarlari>(services, [&services] {
-                return persistence::CloudVariables::lastSaveTime(services.cloud);
-            });
-        if (type == "Leveldil") return std::make_unique<i18n::Leveldil>(services, config);
-        if (type == "TavukAnimator") return std::make_unique<presentation::TavukAnimator>(config);
-        if (type == "SuitAnim") return std::make_unique<presentation::SuitAnim>(config);
-        if (type == "MoonChickenAnimation")
-            return std::make_unique<presentation::MoonChickenAnimation>(config);
-        if (type == "SpaceShip") return std::make_unique<presentation::SpaceShip>();
-        if (type == "SoundManager") return std::make_unique<presentation::SoundManager>(services);
-        if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
-        if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
-        if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
-        if (type == "AutoEgg") {
-            auto farm = std::make_unique<farm::AutoEgg>(services, balances.farm);
-            farm->moonStartPrices =
-                persistence::CloudVariables::startPricesOf(balances.moon, core::Stage::Moon);
-            return farm;
-        }
-        if (type == "SaveTransferPanel")
-            return std::make_unique<persistence::SaveTransferPanel>(services);
-        if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
-        if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
-        if (type == "MoonAutoEgg")
-            return std::make_unique<moon::MoonAutoEgg>(services, balances.moon);
-        if (type == "moonDil")
-            return std::make_unique<i18n::moonDil>(services, [&services] {
-                return persistence::CloudVariables::lastSaveTime(services.cloud);
-            });
-        // The moon's falling eggs behave as the farm's.
-        if (type == "MoonEggSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
-        // Further component types are added above this line, one line each.
-        return nullptr;
-    };
+    return
+        [&services, &balances](const std::string& type,
+                               const nlohmann::json& config) -> std::unique_ptr<engine::Component> {
+            (void)config;
+            if (type == "LoadingScreen")
+                return std::make_unique<presentation::LoadingScreen>(services);
+            if (type == "sonrakisahnekodu")
+                return std::make_unique<presentation::sonrakisahnekodu>();
+            if (type == "LoadDil") return std::make_unique<i18n::LoadDil>(services);
+            if (type == "TarsaADS") return std::make_unique<ads::TarsaADS>(services, config);
+            if (type == "dilayarları")
+                return std::make_unique<i18n::dilayarlari>(services, [&services] {
+                    return persistence::CloudVariables::lastSaveTime(services.cloud);
+                });
+            if (type == "Leveldil") return std::make_unique<i18n::Leveldil>(services, config);
+            if (type == "TavukAnimator")
+                return std::make_unique<presentation::TavukAnimator>(config);
+            if (type == "SuitAnim") return std::make_unique<presentation::SuitAnim>(config);
+            if (type == "MoonChickenAnimation")
+                return std::make_unique<presentation::MoonChickenAnimation>(config);
+            if (type == "SpaceShip") return std::make_unique<presentation::SpaceShip>();
+            if (type == "SoundManager")
+                return std::make_unique<presentation::SoundManager>(services);
+            if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
+            if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
+            if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
+            if (type == "AutoEgg") {
+                auto farm = std::make_unique<farm::AutoEgg>(services, balances.farm);
+                farm->moonStartPrices =
+                    persistence::CloudVariables::startPricesOf(balances.moon, core::Stage::Moon);
+                return farm;
+            }
+            if (type == "SaveTransferPanel")
+                return std::make_unique<persistence::SaveTransferPanel>(services);
+            if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
+            if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
+            if (type == "MoonAutoEgg")
+                return std::make_unique<moon::MoonAutoEgg>(services, balances.moon);
+            if (type == "moonDil")
+                return std::make_unique<i18n::moonDil>(services, [&services] {
+                    return persistence::CloudVariables::lastSaveTime(services.cloud);
+                });
+            // The moon's falling eggs behave as the farm's.
+            if (type == "MoonEggSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
+            // Further component types are added above this line, one line each.
+            return nullptr;
+        };
 }
 
 }  // namespace game

@@ -3,11 +3,10 @@
 #include <charconv>
 
 #include "core/format.h"
+#include "engine/engine.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
 #include "i18n/texts.h"
-
-#include "engine/engine.h"
 
 namespace persistence {
 
@@ -45,10 +44,9 @@ std::optional<std::string> cloudQuestionText(const i18n::Text* checkWording, int
     auto lang = i18n::languageOf(dil, wording.others);
     if (!lang) return std::nullopt;
     const i18n::Text* place = placeName(placeFlag);
-    return i18n::fill(wording.in(*lang),
-                      {{"date", date},
-                       {"place", place ? std::string(place->in(*lang)) : ""},
-                       {"multiplier", std::to_string(multiplier)}});
+    return i18n::fill(wording.in(*lang), {{"date", date},
+                                          {"place", place ? std::string(place->in(*lang)) : ""},
+                                          {"multiplier", std::to_string(multiplier)}});
 }
 
 CloudSaveFlow::CloudSaveFlow(core::Services& services, const StageDescription& stage)

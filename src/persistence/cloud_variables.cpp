@@ -28,7 +28,8 @@ constexpr CloudType typeOfKey(core::Key key) {
 std::vector<CloudVar> fromRows(core::SavedGroup group) {
     std::vector<CloudVar> out;
     for (const core::SavedField* row : core::savedGroup(group))
-        if (!row->cloud.empty()) out.push_back({row->cloud, typeOfKey(row->key), row->key, row->field});
+        if (!row->cloud.empty())
+            out.push_back({row->cloud, typeOfKey(row->key), row->key, row->field});
     return out;
 }
 
@@ -96,7 +97,7 @@ void CloudVariables::resetMoonStartValues(platform::CloudService& cloud,
 }
 
 std::vector<StartPrice> CloudVariables::startPricesOf(const stage::Balance& balance,
-                                                     core::Stage stage) {
+                                                      core::Stage stage) {
     std::vector<StartPrice> out;
     for (const stage::Item* item : balance.items()) {
         if (item->price.empty()) continue;

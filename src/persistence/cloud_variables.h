@@ -17,7 +17,7 @@ namespace persistence {
 struct CloudVar {
     std::string_view name;  // also the variable's key in the cloud
     platform::CloudType type;
-    core::Key mirror;  // the store key of the same value; empty name for none
+    core::Key mirror;             // the store key of the same value; empty name for none
     std::string_view field = {};  // the stage controller's field of the value; "" for none
     std::string key() const { return std::string(name); }
 };

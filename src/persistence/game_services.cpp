@@ -12,14 +12,10 @@ namespace {
 namespace k = core::keys;
 
 constexpr AchievementDef kAchievements[] = {
-    {"yuzYumurta", k::egg, 100.0f},
-    {"onBinYumurta", k::egg, 10'000.0f},
-    {"mYumurta", k::egg, 1'000'000.0f},
-    {"bYumurta", k::egg, 1'000'000'000.0f},
-    {"morYuzYumurta", k::pegg, 100.0f},
-    {"morOnBinYumurta", k::pegg, 10'000.0f},
-    {"morMYumurta", k::pegg, 1'000'000.0f},
-    {"morBYumurta", k::pegg, 1'000'000'000.0f},
+    {"yuzYumurta", k::egg, 100.0f},         {"onBinYumurta", k::egg, 10'000.0f},
+    {"mYumurta", k::egg, 1'000'000.0f},     {"bYumurta", k::egg, 1'000'000'000.0f},
+    {"morYuzYumurta", k::pegg, 100.0f},     {"morOnBinYumurta", k::pegg, 10'000.0f},
+    {"morMYumurta", k::pegg, 1'000'000.0f}, {"morBYumurta", k::pegg, 1'000'000'000.0f},
 };
 
 }  // namespace
@@ -30,9 +26,7 @@ const i18n::Text* achievementName(std::string_view achievement) {
     return nullptr;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::span<const AchievementDef> Achievements::all() {
     return kAchievements;

@@ -57,8 +57,8 @@ private:
 
 // The text of our panel that lists the leaderboard and the achievements, in the language's text
 // rule (nothing for a language that writes nothing).
-std::optional<std::string> gameServicesText(const Achievements& achievements, const Leaderboards& leaderboards,
-                             int32_t dil);
+std::optional<std::string> gameServicesText(const Achievements& achievements,
+                                            const Leaderboards& leaderboards, int32_t dil);
 // The same as rows, where the scene has them (game_services_rows.cpp).
 void fillGameServicesRows(engine::Scene& scene, const Achievements& achievements,
                           const Leaderboards& leaderboards, const platform::PrefStore& store,

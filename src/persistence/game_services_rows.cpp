@@ -28,7 +28,7 @@ void fillGameServicesRows(engine::Scene& scene, const Achievements& achievements
                           int32_t dil) {
     writeRow(scene.find("servicesBoardTitle"), t::boardTitle, dil);
     writeRow(scene.find("servicesBest"), t::yourBest, dil,
-          {{"best", std::to_string(leaderboards.bestRebirth())}});
+             {{"best", std::to_string(leaderboards.bestRebirth())}});
     writeRow(scene.find("servicesAchievementsTitle"), t::achievementsTitle, dil);
     int i = 0;
     for (const AchievementDef& a : Achievements::all()) {
@@ -50,7 +50,7 @@ void fillGameServicesRows(engine::Scene& scene, const Achievements& achievements
             writeRow(state, t::unlockedState, dil);
         else
             writeRow(state, t::lockedState, dil,
-                  {{"percent", std::to_string(static_cast<int>(way * 100))}});
+                     {{"percent", std::to_string(static_cast<int>(way * 100))}});
         if (icon) icon->style["opacity"] = on ? "1" : "0.35";
     }
 }

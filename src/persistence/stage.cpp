@@ -18,10 +18,22 @@ struct StageRow {
 };
 
 const StageRow kStages[] = {
-    {Stage::Farm, Stage::Moon, 3.0, &t::questionCheckFarm, false, false, &t::eggWelcome,
+    {Stage::Farm,
+     Stage::Moon,
+     3.0,
+     &t::questionCheckFarm,
+     false,
+     false,
+     &t::eggWelcome,
      {"yuzYumurta", "onBinYumurta", "mYumurta", "bYumurta"}},
     // The moon reads the save's place from the store; its recovery always writes the farm's half.
-    {Stage::Moon, Stage::Farm, 2.0, &t::questionCheckMoon, true, true, &t::pureEggWelcome,
+    {Stage::Moon,
+     Stage::Farm,
+     2.0,
+     &t::questionCheckMoon,
+     true,
+     true,
+     &t::pureEggWelcome,
      {"morYuzYumurta", "morOnBinYumurta", "morMYumurta", "morBYumurta"}},
 };
 

@@ -35,8 +35,8 @@ struct Currency {
 struct StageDescription {
     Stage stage = Stage::Farm;  // whose saved-field rows and cloud variables are its own
     Stage other = Stage::Moon;  // whose values a cloud recovery here writes to the store only
-    Currency first;   // farm eggs, moon eggs
-    Currency second;  // golden eggs, pure eggs
+    Currency first;             // farm eggs, moon eggs
+    Currency second;            // golden eggs, pure eggs
     int32_t* rebirthCarpan = nullptr;
     int32_t* dil = nullptr;
     int32_t* moon = nullptr;

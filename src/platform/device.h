@@ -76,9 +76,7 @@ public:
         if (clipWrite_) return clipWrite_(text);
         Device::setClipboard(text);
     }
-    std::string clipboard() const override {
-        return clipRead_ ? clipRead_() : Device::clipboard();
-    }
+    std::string clipboard() const override { return clipRead_ ? clipRead_() : Device::clipboard(); }
     bool quitRequested() const { return quitRequested_; }
     // Lines logged since the last call.
     std::vector<std::string> takeLog();

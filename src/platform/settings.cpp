@@ -79,7 +79,8 @@ public:
         for (size_t i = 0; ok && i < 4; ++i)
             ok = v[i].is_number_integer() && v[i].get<long long>() >= 0 &&
                  v[i].get<long long>() <= 400;
-        if (!ok) return fail(key, "must be four whole numbers from 0 to 400: top, right, bottom, left");
+        if (!ok)
+            return fail(key, "must be four whole numbers from 0 to 400: top, right, bottom, left");
         out = v.get<std::vector<int>>();
     }
     void fail(const std::string& key, const std::string& why) {

@@ -35,8 +35,8 @@ struct Settings {
     // Screen pixels the interface keeps free at each edge: top, right, bottom, left.
     std::vector<int> safeArea = {0, 0, 0, 0};
 
-    std::string dataDir;   // empty: the user's data directory
-    std::string cloudDir;  // empty: a folder under the data directory
+    std::string dataDir;     // empty: the user's data directory
+    std::string cloudDir;    // empty: a folder under the data directory
     std::string balanceDir;  // empty: the balance files shipped with the game
 };
 

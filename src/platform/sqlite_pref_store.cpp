@@ -15,8 +15,8 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -56,9 +56,9 @@ constexpr int kNewerLayout = SQLITE_FORMAT;
 
 // Codes that say nothing about the file itself (or a save that is fine but not for us): better
 // to refuse to start than to move a good save aside.
-constexpr int kTransientCodes[] = {SQLITE_BUSY,     SQLITE_LOCKED,   SQLITE_NOMEM, SQLITE_IOERR,
-                                   SQLITE_FULL,     SQLITE_INTERRUPT, SQLITE_READONLY,
-                                   SQLITE_PERM,     SQLITE_CANTOPEN, SQLITE_AUTH,  kNewerLayout};
+constexpr int kTransientCodes[] = {SQLITE_BUSY,     SQLITE_LOCKED,    SQLITE_NOMEM,    SQLITE_IOERR,
+                                   SQLITE_FULL,     SQLITE_INTERRUPT, SQLITE_READONLY, SQLITE_PERM,
+                                   SQLITE_CANTOPEN, SQLITE_AUTH,      kNewerLayout};
 
 struct StmtFree {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }

@@ -1,10 +1,9 @@
 #include "presentation/loading_screen.h"
 
-#include "core/stage_id.h"
-
 #include <algorithm>
 
 #include "core/keys.h"
+#include "core/stage_id.h"
 
 namespace presentation {
 

@@ -165,9 +165,8 @@ std::vector<std::pair<std::string, T>> readEffects(Reader& r, const char* key, F
             if (!it->is_number_integer() || it->get<int64_t>() < 1 ||
                 it->get<int64_t>() > INT32_MAX)
                 r.fail(key, "'" + it.key() + "' must be a whole number of seconds, 1 or more");
-            out.emplace_back(it.key(), it->is_number_integer()
-                                           ? static_cast<int32_t>(it->get<int64_t>())
-                                           : 1);
+            out.emplace_back(
+                it.key(), it->is_number_integer() ? static_cast<int32_t>(it->get<int64_t>()) : 1);
         }
     }
     return out;
@@ -264,8 +263,8 @@ Item readItem(const json& j, const std::string& where, const StageSchema& schema
     for (const std::string& f : item.next) n.checkField("next", f, FieldType::String, true);
     item.nextDefaults = n.texts("nextDefaults");
     if (item.nextDefaults.size() != item.next.size())
-        n.fail("nextDefaults", "gives " + std::to_string(item.nextDefaults.size()) +
-                                   " texts for " + std::to_string(item.next.size()) + " fields");
+        n.fail("nextDefaults", "gives " + std::to_string(item.nextDefaults.size()) + " texts for " +
+                                   std::to_string(item.next.size()) + " fields");
     item.production = readProduction(n);
     item.setsFlag = n.field("setsFlag", FieldType::Bool, false, false);
     item.hiddenAtLevelZero = n.objects("hiddenAtLevelZero");
@@ -287,8 +286,8 @@ Item readItem(const json& j, const std::string& where, const StageSchema& schema
         n.fail("rows", "has " + std::to_string(rows->size()) + " rows for a top level of " +
                            std::to_string(*top));
     for (size_t i = 0; i < rows->size(); ++i)
-        item.rows.push_back(readRow((*rows)[i], named.where() + ", row " + std::to_string(i),
-                                    item, schema, errors));
+        item.rows.push_back(readRow((*rows)[i], named.where() + ", row " + std::to_string(i), item,
+                                    schema, errors));
     return item;
 }
 
@@ -316,8 +315,7 @@ Pack readPack(const json& j, const std::string& where, const StageSchema& schema
 
 template <class T, class ReadFn>
 std::vector<T> readTable(const json& doc, const char* table, const std::string& file,
-                         const StageSchema& schema, std::vector<std::string>& errors,
-                         ReadFn read) {
+                         const StageSchema& schema, std::vector<std::string>& errors, ReadFn read) {
     std::vector<T> out;
     auto it = doc.find(table);
     if (it == doc.end()) return out;
@@ -326,8 +324,8 @@ std::vector<T> readTable(const json& doc, const char* table, const std::string& 
         return out;
     }
     for (size_t i = 0; i < it->size(); ++i)
-        out.push_back(read((*it)[i], file + ": " + table + "[" + std::to_string(i) + "]", schema,
-                           errors));
+        out.push_back(
+            read((*it)[i], file + ": " + table + "[" + std::to_string(i) + "]", schema, errors));
     return out;
 }
 

@@ -36,8 +36,8 @@ struct Requirement {
 
 // The payout routine a purchase starts.
 struct Production {
-    std::string flag;     // set to true by the purchase
-    std::string routine;  // started by the purchase at level 0
+    std::string flag;         // set to true by the purchase
+    std::string routine;      // started by the purchase at level 0
     bool everyLevel = false;  // the flag is set by every purchase, not only the first
 };
 
@@ -65,7 +65,7 @@ struct Item {
     std::vector<std::string> hiddenAtLevelZero;
     bool propsAtStart = true;
     PriceAtStart priceAtStart = PriceAtStart::Keep;
-    std::vector<std::string> maxLabels;  // labels reading "MAX" once the item is bought
+    std::vector<std::string> maxLabels;        // labels reading "MAX" once the item is bought
     std::vector<std::string> shownOnceBought;  // shown at start-up once bought
     int32_t top = 0;
     std::vector<Row> rows;

@@ -86,6 +86,7 @@ private:
 };
 
 // One entry of a FieldList, named after the member itself so the two cannot differ.
-#define STAGE_FIELD(Class, member) {#member, &Class::member}
+#define STAGE_FIELD(Class, member) \
+    { #member, &Class::member }
 
 }  // namespace stage

@@ -41,8 +41,7 @@ void Purchases::bind(Fields fields, StageHooks hooks, engine::Binder& b) {
 void Purchases::registerHandlers(engine::HandlerTable& t, const std::string& type) {
     for (const Item* item : balance_.items())
         t.add(type, item->handler, [this, h = item->handler] { buy(h); });
-    for (const Pack& p : balance_.packs)
-        t.add(type, p.handler, [this, h = p.handler] { buy(h); });
+    for (const Pack& p : balance_.packs) t.add(type, p.handler, [this, h = p.handler] { buy(h); });
 }
 
 bool Purchases::buy(std::string_view handler) {

@@ -135,7 +135,8 @@ struct Fixture {
               ("eggfarm-ads-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "stage.json") << sceneDoc().dump();
-        auto game = game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS));
+        auto game =
+            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS));
         eng = std::make_unique<engine::Engine>(
             std::map<int, std::string>{{1, (dir / "stage.json").string()}},
             [this, game, o](const std::string& type,

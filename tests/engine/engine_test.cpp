@@ -138,10 +138,9 @@ TEST(SceneCheck, ReportsEveryProblemByNameAndDoesNotStart) {
     EXPECT_EQ(f.eng->scene(), nullptr);
     std::string all;
     for (auto& l : f.log) all += l + "\n";
-    for (const char* name :
-         {"missingLabel", "'a' is used twice", "gizmo", "Nobody.home", "ghost", "Unknown",
-          "anchor 'sideways'", "follows 'nowhere'", "'h' is anchored to the world",
-          "Nobody.closes"})
+    for (const char* name : {"missingLabel", "'a' is used twice", "gizmo", "Nobody.home", "ghost",
+                             "Unknown", "anchor 'sideways'", "follows 'nowhere'",
+                             "'h' is anchored to the world", "Nobody.closes"})
         EXPECT_NE(all.find(name), std::string::npos) << name << " not reported in:\n" << all;
 }
 

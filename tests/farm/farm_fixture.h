@@ -33,9 +33,10 @@ public:
 
     // Builds the engine; the farm starts with the first frame after enter().
     FarmFixture() {
-        eng = std::make_unique<engine::Engine>(frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
-                                               game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
-                                               [this](const std::string& l) { device.log(l); });
+        eng = std::make_unique<engine::Engine>(
+            frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
+            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+            [this](const std::string& l) { device.log(l); });
     }
 
     // Enters the farm scene and runs its first frame (start-up and the first refresh).

@@ -1,8 +1,8 @@
 // What a player sees and hears for each press: "+N" and an egg at the finger, the counter's
 // pulse, and the sound of the tap, the purchase or the refusal, silent with the sound off.
-#include "game/registry.h"
 #include "farm_fixture.h"
 #include "frontend/sound_effects.h"
+#include "game/registry.h"
 
 namespace {
 

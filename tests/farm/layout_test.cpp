@@ -79,8 +79,8 @@ TEST(FarmLayout, OnEveryShapeEveryButtonIsReachableWhenItsPanelIsOpen) {
                     s->setActive(false);
             engine::Rect r = scene.layout().rectOf(*o);
             const engine::Object* hit = scene.buttonAt(r.x + r.w / 2, r.y + r.h / 2);
-            EXPECT_EQ(hit, o.get()) << o->name << " is covered by "
-                                    << (hit ? hit->name : "nothing") << " on " << shape.name();
+            EXPECT_EQ(hit, o.get()) << o->name << " is covered by " << (hit ? hit->name : "nothing")
+                                    << " on " << shape.name();
             for (auto& [obj, on] : saved) obj->setActive(on);
         }
     }

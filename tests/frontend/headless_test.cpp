@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/format.h"
-
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/format.h"
 #include "run_binary.h"
 
 namespace {

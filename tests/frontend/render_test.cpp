@@ -182,17 +182,19 @@ TEST(Render, PlainRectanglesLookAsTheRasterisedOnes) {
     for (const auto& k : cases) {
         std::string doc = std::string(R"({"objects": [
           {"name": "plain", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 300,
-           "style": {"radius": 0, )") + k.style + R"(}},
+           "style": {"radius": 0, )") +
+                          k.style + R"(}},
           {"name": "svg", "kind": "panel", "x": 300, "y": 0, "w": 200, "h": 300,
-           "style": {"radius": 0.06, )" + k.style + "}}]}";
+           "style": {"radius": 0.06, )" +
+                          k.style + "}}]}";
         Canvas c(doc.c_str());
         c.draw();
         int worst = 0;  // the very corner is the rounding's, not the fill's
         for (int y = 1; y < 300; y += 3)
             for (int x = 1; x < 200; x += 3) {
                 Rgba a = c.at(x, y), b = c.at(x + 300, y);
-                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
-                                  std::abs(a.b - b.b)});
+                worst = std::max(
+                    {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             }
         EXPECT_LE(worst, 4) << k.style;
     }
@@ -449,9 +451,14 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
     struct Case {
         const char* state;
         double restsAfter;  // 0: keeps moving (idles loop)
-    } cases[] = {{"tavukanim", 0.8},     {"tavukidle", 0},          {"suitChickenEvent", 1.4},
-                 {"suitChickenIdle", 0}, {"moonChickenIdleiki", 0}, {"spiki", 1.75},
-                 {"bump", 0.25},         {"pulse", 0}};
+    } cases[] = {{"tavukanim", 0.8},
+                 {"tavukidle", 0},
+                 {"suitChickenEvent", 1.4},
+                 {"suitChickenIdle", 0},
+                 {"moonChickenIdleiki", 0},
+                 {"spiki", 1.75},
+                 {"bump", 0.25},
+                 {"pulse", 0}};
     for (const auto& k : cases) {
         bool any = false;
         for (double t = 0; t < 3; t += 0.05) any = any || moved(frontend::poseFor(k.state, t));

@@ -15,14 +15,16 @@ TEST(SceneFiles, EverySceneLoadsWithoutProblems) {
     core::Services services{store, device, settings, false, nullptr, nullptr, nullptr, {}};
     auto files = frontend::sceneFiles(EGGFARM_SOURCE_ASSETS);
     std::vector<std::string> log;
-    engine::Engine eng(files, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
-                       [&log](const std::string& l) { log.push_back(l); });
+    engine::Engine eng(
+        files, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+        [&log](const std::string& l) { log.push_back(l); });
     for (const auto& [index, path] : files) {
         std::vector<std::string> errors;
         auto doc = engine::readSceneDocument(path, errors);
         ASSERT_TRUE(errors.empty()) << path << ": " << errors[0];
-        auto build =
-            engine::buildScene(eng, index, path, doc, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)));
+        auto build = engine::buildScene(
+            eng, index, path, doc,
+            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)));
         std::string all;
         for (const auto& e : build.errors) all += "\n  " + e;
         EXPECT_TRUE(build.errors.empty()) << path << all;

@@ -284,8 +284,8 @@ TEST(CloudSaveFlow, ASaveFromOneDeviceIsRecoveredOnAnother) {
     a.seconds(2.1);
     a.settle();
     EXPECT_EQ(a.logCount("Kaydedildi"), 1);
-    EXPECT_TRUE(std::filesystem::exists(shared.path() + "/" +
-                                        platform::CloudService::kDocumentName));
+    EXPECT_TRUE(
+        std::filesystem::exists(shared.path() + "/" + platform::CloudService::kDocumentName));
 
     b.device.setFixedUtc(kStart.ms / 1000.0 + 60);
     core::Prefs(b.store).setFloat(k::egg, 3);

@@ -56,7 +56,8 @@ TEST(CloudVariables, TheRebirthResetsTheMoonAndKeepsTheFarm) {
             if (v.type == CloudType::String) c.service.setString(v.key(), "9");
         }
     c.service.setInt("moon", 1);
-    const persistence::StartPrice prices[] = {{"chickpricestring", "100"}, {"adlightpricestring", "7.5K"}};
+    const persistence::StartPrice prices[] = {{"chickpricestring", "100"},
+                                              {"adlightpricestring", "7.5K"}};
     CloudVariables::saveRebirth(c.service, 3, 1e9, prices);
     EXPECT_EQ(c.service.getInt("moon"), 0);
     EXPECT_EQ(c.service.getInt("rebirthCarpan"), 3);

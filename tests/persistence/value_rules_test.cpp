@@ -46,8 +46,9 @@ TEST(ValueRules, TheStoreIsRepairedOnLoadAndEachRepairNamesItsKey) {
         if (auto* s = std::get_if<std::string>(&c.stored)) store.setString(key, *s);
     }
     std::vector<std::string> log;
-    int n = persistence::repairStore(store, game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
-                                     [&log](const std::string& l) { log.push_back(l); });
+    int n = persistence::repairStore(
+        store, game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+        [&log](const std::string& l) { log.push_back(l); });
     EXPECT_EQ(n, 9);
     EXPECT_EQ(log.size(), 9u);
     for (const auto& c : cases) {
@@ -62,7 +63,10 @@ TEST(ValueRules, TheStoreIsRepairedOnLoadAndEachRepairNamesItsKey) {
         for (const auto& l : log) named = named || l.find("'" + key + "'") != std::string::npos;
         EXPECT_EQ(named, repaired) << key;
     }
-    EXPECT_EQ(persistence::repairStore(store, game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS)), [](const std::string&) {}), 0);
+    EXPECT_EQ(persistence::repairStore(
+                  store, game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+                  [](const std::string&) {}),
+              0);
 }
 
 CloudDocument doc(std::initializer_list<std::pair<const char*, platform::CloudValue>> vars) {

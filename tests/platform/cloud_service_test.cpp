@@ -1,15 +1,14 @@
 #include "platform/cloud_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "../frontend/run_binary.h"
 

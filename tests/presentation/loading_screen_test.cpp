@@ -18,7 +18,8 @@ TEST(LoadingScreen, DelayedJumpToAMissingSceneIsALoggedError) {
         {"name": "jumper", "kind": "panel", "components": [{"type": "sonrakisahnekodu"}]}]})")}});
     f.eng = std::make_unique<engine::Engine>(
         std::map<int, std::string>{{0, (f.dir / "scene0.json").string()}},
-        game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)), [&f](const std::string& l) { f.log.push_back(l); });
+        game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
+        [&f](const std::string& l) { f.log.push_back(l); });
     ASSERT_TRUE(f.eng->enterScene(0));
     f.frames(61 * 11 - 2);
     EXPECT_TRUE(f.log.empty());

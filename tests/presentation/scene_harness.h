@@ -37,7 +37,8 @@ struct Harness {
         std::filesystem::create_directories(dir);
         auto path = dir / "scene.json";
         std::ofstream(path) << nlohmann::json{{"name", "fixture"}, {"objects", objects}}.dump(2);
-        auto game = game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS));
+        auto game =
+            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS));
         engine::ComponentFactory factory = [extra, game](const std::string& type,
                                                          const nlohmann::json& config) {
             if (extra)

@@ -1,14 +1,15 @@
 // The balance files: the shipped ones load, a broken one is refused with every problem named by
 // file, table, row and field, and another folder's prices are what the game charges.
+#include "stage/balance.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "farm/auto_egg.h"
 #include "../frontend/run_binary.h"
-#include "stage/balance.h"
+#include "farm/auto_egg.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST(Balance, EveryProblemIsNamedByFileTableRowAndField) {
         {"wrong type", [](json& d) { d["ladders"][1]["rows"][0]["cost"] = "3000"; },
          "farm.json: ladders[1] eggupgrade, row 0, cost: must be an amount of 0 or more"},
         {"wrong field type", [](json& d) { d["ladders"][0]["level"] = "priceint"; },
-         "farm.json: ladders[0] tavukupgrade, level: field 'priceint' is a text, not a whole number"},
+         "farm.json: ladders[0] tavukupgrade, level: field 'priceint' is a text, not a whole "
+         "number"},
         {"misspelt key", [](json& d) { d["packs"][0]["prize"] = 1; },
          "farm.json: packs[0], prize: not a known setting here"},
     };
