@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "farm/farm_limits.h"
+#include "game/registry.h"
+#include "game/value_limits.h"
 #include "persistence/cloud_variables.h"
 #include "persistence/value_rules.h"
 #include "platform/cloud_document.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     auto parsed = platform::parseCloudDocument(text, declared());
     if (!parsed.ok) return 0;
-    static const auto limits = farm::valueLimits();
+    static const auto limits = game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS));
     persistence::vetCloudDocument(parsed.doc, limits);
     auto again =
         platform::parseCloudDocument(platform::serializeCloudDocument(parsed.doc), declared());

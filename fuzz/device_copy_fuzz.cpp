@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "farm/farm_limits.h"
+#include "game/registry.h"
+#include "game/value_limits.h"
 #include "persistence/cloud_variables.h"
 #include "persistence/value_rules.h"
 #include "platform/cloud_service.h"
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.utcNow = [] { return 1.8e9; };
     c.reachable = [] { return false; };
     c.post = [](std::function<void()>) {};
-    c.vet = [limits = farm::valueLimits()](const platform::CloudDocument& doc) {
+    c.vet = [limits = game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS))](
+                const platform::CloudDocument& doc) {
         return persistence::vetCloudDocument(doc, limits);
     };
     platform::CloudService cloud(std::move(c));

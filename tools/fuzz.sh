@@ -10,7 +10,8 @@ seconds=${1:-20}
 shift || true
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DEGGFARM_FUZZ=ON -DEGGFARM_TESTS=OFF -DEGGFARM_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j6 >/dev/null
+# A build that fails shows why.
+cmake --build build-fuzz -j6 >build-fuzz/build.log 2>&1 || { grep -E "error|warning" build-fuzz/build.log >&2; exit 1; }
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   for f in fuzz/*_fuzz.cpp; do harnesses+=("$(basename "$f" _fuzz.cpp)"); done
