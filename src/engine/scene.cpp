@@ -47,8 +47,8 @@ void Scene::addComponent(std::unique_ptr<Component> c, Object* host) {
     components_.push_back(std::move(c));
 }
 
-void Scene::setTemplateComponents(const Object* templ, nlohmann::json specs) {
-    templateComponents_[templ] = std::move(specs);
+void Scene::setTemplateComponents(const Object* templ, nlohmann::json components) {
+    templateComponents_[templ] = std::move(components);
 }
 
 Object* Scene::spawn(const Object& templ, Vec2 position, float rotation) {

@@ -90,7 +90,7 @@ public:
     // Building, used by the loader.
     Object* addObject(std::unique_ptr<Object> obj);
     void addComponent(std::unique_ptr<Component> c, Object* host);
-    void setTemplateComponents(const Object* templ, nlohmann::json specs);
+    void setTemplateComponents(const Object* templ, nlohmann::json components);
     void setFactory(ComponentFactory f) { factory_ = std::move(f); }
 
 private:

@@ -162,16 +162,16 @@ SceneBuild buildChecked(Engine& engine, int index, const std::string& name, cons
     }
     for (auto& [o, j] : made) {
         if (!j->contains("components")) continue;
-        const json& specs = (*j)["components"];
+        const json& componentList = (*j)["components"];
         if (o->kind == Kind::Template) {
-            for (const auto& s : specs)
+            for (const auto& s : componentList)
                 if (!factory || !factory(s.value("type", ""), s))
                     errors.push_back("template '" + o->name + "' has unknown component '" +
                                      s.value("type", "") + "'");
-            scene->setTemplateComponents(o, specs);
+            scene->setTemplateComponents(o, componentList);
             continue;
         }
-        for (const auto& s : specs) {
+        for (const auto& s : componentList) {
             std::string type = s.value("type", "");
             auto c = factory ? factory(type, s) : nullptr;
             if (!c) {

@@ -168,7 +168,7 @@ public:
 
     // Starts a notice routine (also for other parts of the farm scene).
     void startNotice(const std::string& name);
-    static std::vector<stage::NoticeSpec> noticeTable();
+    static std::vector<stage::NoticeRow> noticeTable();
     static std::set<std::string, std::less<>> noticeNames();
     // Covers the screen for 3 s, then switches to the loading scene (the moon launch and the
     // cloud recovery use it).

@@ -11,7 +11,7 @@ namespace farm {
 namespace k = core::keys;
 
 // Each notice hides exactly its own list of siblings; the lists differ on purpose.
-std::vector<stage::NoticeSpec> AutoEgg::noticeTable() {
+std::vector<stage::NoticeRow> AutoEgg::noticeTable() {
     return {
         {"notE",
          {"notEnough", "goldeneggsmenu", "tappereggs", "eggsinc", "cooldownredu", "GoldEggInPanel",

@@ -528,14 +528,14 @@ struct Music::Impl {
             }
             ownsAudio = true;
         }
-        SDL_AudioSpec spec{};
-        spec.freq = kTuneSampleRate;
-        spec.format = AUDIO_F32SYS;
-        spec.channels = 1;
-        spec.samples = 1024;
-        spec.callback = &Impl::fill;
-        spec.userdata = this;
-        device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        SDL_AudioSpec asked{};
+        asked.freq = kTuneSampleRate;
+        asked.format = AUDIO_F32SYS;
+        asked.channels = 1;
+        asked.samples = 1024;
+        asked.callback = &Impl::fill;
+        asked.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &asked, nullptr, 0);
         quiet.restore();
         if (device == 0) {
             std::cerr << "eggfarm: no audio device; music and sounds off\n";

@@ -173,7 +173,7 @@ public:
 
 private:
     // The notices by the object names they hide and show.
-    static std::vector<stage::NoticeSpec> noticeTable();
+    static std::vector<stage::NoticeRow> noticeTable();
 
     // Start-up steps
     void startChickens();

@@ -26,7 +26,7 @@ constexpr const char* kShipRoutine = "Shipp";
 
 }  // namespace
 
-std::vector<stage::NoticeSpec> MoonAutoEgg::noticeTable() {
+std::vector<stage::NoticeRow> MoonAutoEgg::noticeTable() {
     return {
         {"notE", kUpgradeNotices, {"notEnough"}},
         {"egginc", kUpgradeNotices, {"eggin"}},

@@ -10,16 +10,16 @@ namespace stage {
 void Notices::bind(engine::Binder& b, engine::Component& owner) {
     owner_ = &owner;
     objects_.clear();
-    for (const NoticeSpec& spec : specs_)
-        for (const auto* list : {&spec.hides, &spec.shows})
+    for (const NoticeRow& row : rows_)
+        for (const auto* list : {&row.hides, &row.shows})
             for (const std::string& name : *list)
                 if (!object(name)) objects_.emplace_back(name, b.object(name));
 }
 
 bool Notices::start(std::string_view name) {
-    for (size_t i = 0; i < specs_.size(); ++i)
-        if (specs_[i].name == name) {
-            if (owner_) owner_->startRoutine(run(i), specs_[i].name);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].name == name) {
+            if (owner_) owner_->startRoutine(run(i), rows_[i].name);
             return true;
         }
     return false;
@@ -27,15 +27,15 @@ bool Notices::start(std::string_view name) {
 
 std::set<std::string, std::less<>> Notices::names() const {
     std::set<std::string, std::less<>> out;
-    for (const NoticeSpec& spec : specs_) out.insert(spec.name);
+    for (const NoticeRow& row : rows_) out.insert(row.name);
     return out;
 }
 
 engine::Routine Notices::run(size_t index) {
-    const NoticeSpec& spec = specs_[index];
-    for (const std::string& name : spec.hides)
+    const NoticeRow& row = rows_[index];
+    for (const std::string& name : row.hides)
         if (engine::Object* o = object(name)) o->setActive(false);
-    for (const std::string& name : spec.shows) {
+    for (const std::string& name : row.shows) {
         engine::Object* shown = object(name);
         if (!shown) continue;
         place(shown);

@@ -14,7 +14,7 @@
 
 namespace stage {
 
-struct NoticeSpec {
+struct NoticeRow {
     std::string name;
     std::vector<std::string> hides;
     std::vector<std::string> shows;  // one after the other, 2 s each
@@ -22,7 +22,7 @@ struct NoticeSpec {
 
 class Notices {
 public:
-    explicit Notices(std::vector<NoticeSpec> specs) : specs_(std::move(specs)) {}
+    explicit Notices(std::vector<NoticeRow> rows) : rows_(std::move(rows)) {}
 
     // Finds every object the table names; routines run on the owner's scene.
     void bind(engine::Binder& b, engine::Component& owner);
@@ -35,7 +35,7 @@ private:
     void place(engine::Object* notice);
     engine::Object* object(const std::string& name) const;
 
-    std::vector<NoticeSpec> specs_;
+    std::vector<NoticeRow> rows_;
     std::vector<std::pair<std::string, engine::Object*>> objects_;
     std::map<const engine::Object*, float> homeY_;
     engine::Component* owner_ = nullptr;
