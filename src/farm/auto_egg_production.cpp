@@ -7,6 +7,7 @@
 #include "farm/auto_egg.h"
 #include "i18n/text_table.h"
 #include "i18n/texts.h"
+#include "stage/falling_eggs.h"
 
 namespace farm {
 
@@ -83,28 +84,14 @@ void AutoEgg::spawnEggAt(engine::Vec2 screenPoint) {
     scene->spawn(*eggTemplates.front(), p, object->rotation);
 }
 
-namespace {
-
-// A copy of the first template at a random one of the points; nothing if the scene has none.
-void spawnAtRandomPoint(engine::Scene& scene, platform::Device& device,
-                        const std::vector<Object*>& points, const std::vector<Object*>& templates,
-                        float rotation) {
-    if (points.empty() || templates.empty()) return;
-    int i = device.randomRange(0, static_cast<int>(points.size()));
-    if (i < 0 || i >= static_cast<int>(points.size())) return;
-    const Object* p = points[static_cast<size_t>(i)];
-    scene.spawn(*templates.front(), {p->x, p->y}, rotation);
-}
-
-}  // namespace
-
 void AutoEgg::spawnEggs() {
-    spawnAtRandomPoint(*scene, services_.device, spawnPoints, eggTemplates, object->rotation);
+    stage::spawnAtRandomPoint(*scene, services_.device, spawnPoints, eggTemplates,
+                              object->rotation);
 }
 
 void AutoEgg::spawnGoldEggs() {
-    spawnAtRandomPoint(*scene, services_.device, GoldspawnPoints, GoldeggTemplates,
-                       object->rotation);
+    stage::spawnAtRandomPoint(*scene, services_.device, GoldspawnPoints, GoldeggTemplates,
+                              object->rotation);
 }
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "engine/scene.h"
 #include "moon/moon_auto_egg.h"
+#include "stage/falling_eggs.h"
 
 namespace moon {
 
@@ -56,28 +57,14 @@ void MoonAutoEgg::moneyUp() {
     }
 }
 
-namespace {
-
-// A copy of the first template at a random one of the points; nothing if the scene has none.
-void spawnAtRandomPoint(engine::Scene& scene, platform::Device& device,
-                        const std::vector<Object*>& points, const std::vector<Object*>& templates,
-                        float rotation) {
-    if (points.empty() || templates.empty()) return;
-    int i = device.randomRange(0, static_cast<int>(points.size()));
-    if (i < 0 || i >= static_cast<int>(points.size())) return;
-    const Object* p = points[static_cast<size_t>(i)];
-    scene.spawn(*templates.front(), {p->x, p->y}, rotation);
-}
-
-}  // namespace
-
 void MoonAutoEgg::spawnEggs() {
-    spawnAtRandomPoint(*scene, services_.device, spawnPoints, eggTemplates, object->rotation);
+    stage::spawnAtRandomPoint(*scene, services_.device, spawnPoints, eggTemplates,
+                              object->rotation);
 }
 
 void MoonAutoEgg::spawnGoldEggs() {
-    spawnAtRandomPoint(*scene, services_.device, GoldspawnPoints, GoldeggTemplates,
-                       object->rotation);
+    stage::spawnAtRandomPoint(*scene, services_.device, GoldspawnPoints, GoldeggTemplates,
+                              object->rotation);
 }
 
 }  // namespace moon
