@@ -153,11 +153,16 @@ void dilayarlari::writeFrameTexts(bool switchOnly) {
 }
 
 // A description with "MAX" for its amount would read "+MAX x1": it says the top instead.
+// Runs every frame for every description: it reads the template's marks without allocating.
 bool dilayarlari::fillsInMax(std::string_view templ, const Values& v) {
-    for (const auto& [name, value] : v)
-        if (value == texts::kMaxed &&
-            templ.find("{" + std::string(name) + "}") != std::string_view::npos)
-            return true;
+    for (size_t open = templ.find('{'); open != std::string_view::npos;
+         open = templ.find('{', open + 1)) {
+        size_t close = templ.find('}', open);
+        if (close == std::string_view::npos) break;
+        std::string_view name = templ.substr(open + 1, close - open - 1);
+        for (const auto& [n, value] : v)
+            if (n == name && value == texts::kMaxed) return true;
+    }
     return false;
 }
 

@@ -36,6 +36,24 @@ void Purchases::bind(Fields fields, StageHooks hooks, engine::Binder& b) {
     objects_.clear();
     for (const std::string& name : objectNames(balance_))
         if (!object(name)) objects_.emplace_back(name, b.object(name));
+    bound_.clear();
+    for (const Item* item : balance_.items()) bound_.push_back(bindItem(*item));
+}
+
+Purchases::Bound Purchases::bindItem(const Item& item) const {
+    Bound b;
+    b.item = &item;
+    b.level = fields_.get<int32_t>(item.level);
+    if (const core::SavedField* s = savedField(item.level)) b.levelKey = s->key.str();
+    if (!item.price.empty()) {
+        b.price = fields_.get<std::string>(item.price);
+        if (const core::SavedField* s = savedField(item.price)) b.priceKey = s->key.str();
+    }
+    b.levelLabel = object(item.levelLabel);
+    b.priceLabel = object(item.priceLabel);
+    for (const std::string& c : item.currency) b.currency.push_back(fields_.get<float>(c));
+    if (item.requirement) b.requiredLevel = fields_.get<int32_t>(item.requirement->level);
+    return b;
 }
 
 void Purchases::registerHandlers(engine::HandlerTable& t, const std::string& type) {
@@ -151,46 +169,42 @@ void Purchases::startShop() {
 }
 
 void Purchases::refreshShop() {
-    for (const Item& item : balance_.shop) {
-        int32_t& level = *fields_.get<int32_t>(item.level);
-        level = store_.getInt(savedField(item.level)->key.str());
-        if (engine::Object* label = object(item.levelLabel)) label->text = std::to_string(level);
-        if (item.price.empty()) continue;
-        std::string& price = *fields_.get<std::string>(item.price);
-        price = store_.getString(savedField(item.price)->key.str());
-        if (engine::Object* label = object(item.priceLabel)) label->text = price;
+    for (size_t i = balance_.ladders.size(); i < bound_.size(); ++i) {
+        const Bound& b = bound_[i];
+        *b.level = store_.getInt(b.levelKey);
+        if (b.levelLabel) b.levelLabel->text = std::to_string(*b.level);
+        if (!b.price) continue;
+        *b.price = store_.getString(b.priceKey);
+        if (b.priceLabel) b.priceLabel->text = *b.price;
     }
 }
 
-bool Purchases::canBuy(const Item& item, const Row& row) const {
-    if (const auto& q = item.requirement) {
-        const int32_t* other = fields_.get<int32_t>(q->level);
-        if (!other || *other < q->min || *other > q->max) return false;
-    }
-    for (size_t i = 0; i < item.currency.size(); ++i) {
-        const float* have = fields_.get<float>(item.currency[i]);
-        if (!have || !(*have >= row.cost[i])) return false;
-    }
+bool Purchases::canBuy(const Bound& b, const Row& row) const {
+    if (const auto& q = b.item->requirement)
+        if (!b.requiredLevel || *b.requiredLevel < q->min || *b.requiredLevel > q->max)
+            return false;
+    for (size_t i = 0; i < b.currency.size(); ++i)
+        if (!b.currency[i] || !(*b.currency[i] >= row.cost[i])) return false;
     return true;
 }
 
 void Purchases::markPrices() {
-    for (const Item* item : balance_.items()) {
-        engine::Object* label = object(item->priceLabel);
-        engine::Object* button = label ? label->parent : nullptr;
-        const int32_t* level = fields_.get<int32_t>(item->level);
-        if (!button || !level) continue;
-        bool top = *level < 0 || *level >= static_cast<int32_t>(item->rows.size());
-        bool can = !top && canBuy(*item, item->rows[static_cast<size_t>(*level)]);
+    for (const Bound& b : bound_) {
+        engine::Object* button = b.priceLabel ? b.priceLabel->parent : nullptr;
+        if (!button) continue;
+        const auto& rows = b.item->rows;
+        bool top = *b.level < 0 || *b.level >= static_cast<int32_t>(rows.size());
+        bool can = !top && canBuy(b, rows[static_cast<size_t>(*b.level)]);
         // The front end reads the mark from the button's style (see render_style.h).
-        button->style["price"] = top ? "max" : can ? "" : "short";
+        const char* mark = top ? "max" : can ? "" : "short";
+        std::string& current = button->style["price"];
+        if (current != mark) current = mark;
     }
 }
 
 bool Purchases::anyBought() const {
-    for (const Item* item : balance_.items())
-        if (const int32_t* level = fields_.get<int32_t>(item->level); level && *level > 0)
-            return true;
+    for (const Bound& b : bound_)
+        if (*b.level > 0) return true;
     return false;
 }
 

@@ -54,8 +54,22 @@ public:
     const Balance& balance() const { return balance_; }
 
 private:
+    // An item with its fields, keys and labels looked up once at bind, for the per-frame work.
+    struct Bound {
+        const Item* item = nullptr;
+        int32_t* level = nullptr;
+        std::string levelKey;
+        std::string* price = nullptr;  // null for an item without a price text
+        std::string priceKey;
+        engine::Object* levelLabel = nullptr;
+        engine::Object* priceLabel = nullptr;
+        std::vector<const float*> currency;
+        const int32_t* requiredLevel = nullptr;  // null without a requirement
+    };
+    Bound bindItem(const Item& item) const;
+
     bool buyItem(const Item& item);
-    bool canBuy(const Item& item, const Row& row) const;
+    bool canBuy(const Bound& b, const Row& row) const;
     bool buyPack(const Pack& pack);
     void applyRow(const Item& item, const Row& row, int32_t before);
     void applyProps(const Row& row);
@@ -71,6 +85,7 @@ private:
     Fields fields_;
     StageHooks hooks_;
     std::vector<std::pair<std::string, engine::Object*>> objects_;
+    std::vector<Bound> bound_;  // the ladders, then the shop
 };
 
 }  // namespace stage
