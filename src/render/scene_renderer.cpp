@@ -114,11 +114,10 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
         static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
         pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
     calls_.clear();
-    bands_.clear();
-    clearBackdrop(scene);
-    const auto& roots = rootsOf(scene);
     // The interface is anchored to the screen's edges, so neither layer is cut at the canvas.
     clipped_ = false;
+    clearBackdrop(scene);
+    const auto& roots = rootsOf(scene);
     for (const Object* o : roots) visit(*o, Layer::World);
     layout_.emplace(view.screen(), scene.camera());
     // The panel on top dims everything beneath it, a panel below and the "+N" of taps included.
@@ -148,13 +147,11 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
-    // A new backdrop (a resize, another scene) changes every pixel, like a new size.
-    bool resized = shownW_ != view.width || shownH_ != view.height || bands_ != shownBands_;
+    bool resized = shownW_ != view.width || shownH_ != view.height;
     bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
     bool drew =
         kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
     std::swap(calls_, shown_);
-    std::swap(bands_, shownBands_);
     shownW_ = view.width;
     shownH_ = view.height;
     return drew;
@@ -339,7 +336,6 @@ void SceneRenderer::execute(const SDL_Rect& area) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer_, &area);
-    for (const Band& b : bands_) drawBand(b);
     for (const DrawCall& c : calls_) {
         SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
         SDL_Rect touched = intersect(reach(c), clip);
@@ -402,23 +398,29 @@ void SceneRenderer::clearBackdrop(engine::Scene& scene) {
     band(bottom, static_cast<float>(view_.height), ground, ground);
 }
 
+// A band is a copy like any other, so that the art over it hides it. The software renderer
+// shades triangles slowly (milliseconds a frame for a whole screen), so a flat band is a fill
+// and a gradient one column of pixels stretched across the screen.
 void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
     y0 = std::max(0.0f, y0);
     y1 = std::min(static_cast<float>(view_.height), y1);
-    if (y1 > y0) bands_.push_back({y0, y1, from, to});
-}
-
-void SceneRenderer::drawBand(const Band& b) {
-    float y0 = b.y0, y1 = b.y1;
-    Rgba from = b.from, to = b.to;
-    auto W = static_cast<float>(view_.width);
-    auto c = [](Rgba k) { return SDL_Color{k.r, k.g, k.b, 255}; };
-    SDL_Vertex v[4] = {{{0, y0}, c(from), {0, 0}},
-                       {{W, y0}, c(from), {0, 0}},
-                       {{0, y1}, c(to), {0, 0}},
-                       {{W, y1}, c(to), {0, 0}}};
-    const int order[6] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, order, 6);
+    if (y1 <= y0) return;
+    from.a = to.a = 255;
+    Box b{0, y0, static_cast<float>(view_.width), y1 - y0};
+    if (from == to) {
+        DrawCall c;
+        int top = static_cast<int>(std::lround(y0));
+        c.dst = {0, top, view_.width, static_cast<int>(std::lround(y1)) - top};
+        c.colour = {from.r, from.g, from.b, 255};
+        c.blend = SDL_BLENDMODE_NONE;
+        return push(c);
+    }
+    Shape column;
+    column.w = 1;
+    column.h = pixels(y1 - y0);
+    column.fill = from;
+    column.fill2 = to;
+    copy(art_.shape(column), b, 1);
 }
 
 // "+N" rising from where the finger was and fading, a dark shadow under golden text.

@@ -49,14 +49,6 @@ struct DrawCall {
 };
 bool operator==(const DrawCall& a, const DrawCall& b);
 
-// A full-width band of the backdrop between two output heights, shading from one colour to
-// another.
-struct Band {
-    float y0 = 0, y1 = 0;
-    Rgba from, to;
-    friend bool operator==(const Band&, const Band&) = default;
-};
-
 // Where a label's text may stand: its box, less side margins inside a button so that the text
 // keeps clear of the border; and a button's own caption box (below its icon when it has one).
 engine::Rect labelTextBox(const engine::Object& label, const engine::Rect& box, float scale);
@@ -97,7 +89,6 @@ private:
     };
     void clearBackdrop(engine::Scene& scene);
     void band(float y0, float y1, Rgba from, Rgba to);
-    void drawBand(const Band& b);
     void dimScreen();
     void visit(const engine::Object& o, engine::Layer layer);
     void drawObject(const engine::Object& o);
@@ -141,7 +132,6 @@ private:
     bool clipped_ = false;
     SDL_Rect canvas_{0, 0, 0, 0};
     std::vector<DrawCall> calls_, shown_;
-    std::vector<Band> bands_, shownBands_;
     int shownW_ = 0, shownH_ = 0;
     bool holding_ = false, holdSpent_ = false;
     std::chrono::steady_clock::time_point heldSince_;
