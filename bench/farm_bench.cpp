@@ -91,27 +91,34 @@ BENCHMARK(BM_FarmLateGameLogicPaced)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
-// Arg 0: every frame drawn; arg 1: drawn only when it differs from the last.
+// Arg 0: every frame drawn; arg 1: drawn only when it differs from the last; arg 2: as a
+// software window draws, only the areas that changed, into the pixels it keeps.
 void BM_FarmLateGameRendered(benchmark::State& state) {
     LateFarm farm;
     if (!farm.error.empty()) return state.SkipWithError(farm.error.c_str());
     render::SdlLibs libs;
     render::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS, nullptr);
     if (!libs.ok() || !off.ok()) return state.SkipWithError("no offscreen renderer");
-    bool onlyIfChanged = state.range(0) == 1;
+    bool onlyIfChanged = state.range(0) >= 1;
+    if (state.range(0) == 2) off.scene().keepFrames(render::SceneRenderer::Keep::Target);
     long drawn = 0;
+    double share = 0;
     engine::Engine& eng = farm.app->engine();
     eng.onRender = [&] {
-        drawn += off.scene().draw(*eng.scene(), off.view(), eng.time(), {}, onlyIfChanged);
+        bool drew = off.scene().draw(*eng.scene(), off.view(), eng.time(), {}, onlyIfChanged);
+        drawn += drew;
+        if (drew) share += off.scene().redrawnShare();
     };
-    for (int i = 0; i < 10; ++i) farm.frame();  // rasterise the art once
+    for (int i = 0; i < 120; ++i) farm.frame();  // rasterise the art once, a breath included
     drawn = 0;
+    share = 0;
     for (auto _ : state) farm.frame();
     eng.onRender = nullptr;
     state.counters["drawn_share"] =
         benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    state.counters["redrawn_share"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
     state.counters["copies"] = static_cast<double>(off.scene().lastFrame().size());
 }
-BENCHMARK(BM_FarmLateGameRendered)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarmLateGameRendered)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -62,12 +62,27 @@ SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg) {
         return s;
     };
     SurfacePtr s = load(w, h);
-    if (!svg || !s) return s;
     // The loader keeps the art's aspect and fits inside w x h; when that leaves one side short,
     // rasterise to the other side instead so that stretching only ever shrinks.
-    if (s->w + 1 < w) return load(w, 0);
-    if (s->h + 1 < h) return load(0, h);
-    return s;
+    if (svg && s && s->w + 1 < w)
+        s = load(w, 0);
+    else if (svg && s && s->h + 1 < h)
+        s = load(0, h);
+    s = inTextureFormat(std::move(s));
+    if (!svg || !s || (s->w == w && s->h == h)) return s;
+    // Shrunk once to the size it is drawn at, the art is copied as it is: the software
+    // renderer would stretch every copy through a scratch surface.
+    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat));
+    if (!exact || SDL_SoftStretchLinear(s.get(), nullptr, exact.get(), nullptr) != 0) return s;
+    return exact;
+}
+
+// The vector loader gives its pixels in RGBA byte order; copied from that, every blit of the
+// software renderer swaps channels on the way, several times slower than a copy of the target's
+// own ARGB order (and the GPU renderers take ARGB as they are).
+SurfacePtr inTextureFormat(SurfacePtr s) {
+    if (!s || s->format->format == kTextureFormat) return s;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), kTextureFormat, 0));
 }
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, Logger log)
@@ -217,7 +232,10 @@ const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
 
 SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    std::string key = "file " + name + " " + std::to_string(w) + "x" + std::to_string(h);
+    // Asked for every sprite of every frame: the key is built in a kept buffer.
+    key_.assign("file ").append(name).append(" ");
+    key_.append(std::to_string(w)).append("x").append(std::to_string(h));
+    const std::string& key = key_;
     if (SDL_Texture* t = lookup(key)) return t;
     if (missing(name)) return nullptr;
     const std::vector<char>* bytes = bytesOf(name);
@@ -230,7 +248,9 @@ SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {
     if (shape.w <= 0 || shape.h <= 0) return nullptr;
-    std::string key = shape.key();
+    key_.clear();
+    shape.appendKey(key_);
+    const std::string& key = key_;
     if (SDL_Texture* t = lookup(key)) return t;
     if (SurfacePtr plain = plainRect(shape)) return remember(key, std::move(plain));
     return make({key,

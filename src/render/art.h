@@ -78,6 +78,7 @@ private:
     std::unordered_map<std::string, std::vector<char>> files_;
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
+    std::string key_;  // the key being looked up
     // The workers and what passes between them and the main thread.
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -91,6 +92,11 @@ private:
 // True for a texture of this cache without a single see-through pixel: it can be copied without
 // blending (the software renderer blends slowly, and a backdrop covers the whole screen).
 bool isOpaque(SDL_Texture* t);
+
+// The pixel format every texture of the caches is made from: the software renderer's targets
+// and the window's back buffer have it, so that copies need no conversion.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+SurfacePtr inTextureFormat(SurfacePtr s);
 
 // Rasterises SVG text or file bytes at about w x h (the art's own aspect is stretched to fit).
 SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg);

@@ -84,7 +84,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
     : renderer_(renderer),
       text_(renderer, fonts_),
       art_(renderer, assetsDir + "/art", log),
-      log_(std::move(log)) {}
+      log_(std::move(log)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                std::string_view(info.name) == "software";
+}
 
 bool operator==(const DrawCall& a, const DrawCall& b) {
     auto same = [](const SDL_Rect& p, const SDL_Rect& q) {
@@ -332,11 +336,23 @@ void SceneRenderer::dropHidden() {
 // Clears an area and draws in it every copy that reaches it.
 void SceneRenderer::execute(const SDL_Rect& area) {
     SDL_Rect output{0, 0, view_.width, view_.height};
-    SDL_RenderSetClipRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &area);
-    for (const DrawCall& c : calls_) {
+    // Nothing under the last opaque copy that covers the whole area shows: start there, without
+    // clearing the area first.
+    size_t first = calls_.size();
+    while (first > 0) {
+        const DrawCall& c = calls_[--first];
+        if (c.blend == SDL_BLENDMODE_NONE && c.angle == 0 &&
+            contains(intersect(c.dst, c.clipped ? canvas_ : output), area))
+            break;
+        if (first == 0) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+    }
+    for (size_t i = first; i < calls_.size(); ++i) {
+        const DrawCall& c = calls_[i];
         SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
         SDL_Rect touched = intersect(reach(c), clip);
         if (touched.w <= 0 || touched.h <= 0) continue;
@@ -508,6 +524,13 @@ Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
     return s;
 }
 
+// Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
+SDL_Rect SceneRenderer::pixelRect(const Box& b) {
+    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
+    return {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
+            static_cast<int>(std::lround(b.y + b.h)) - y0};
+}
+
 void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint, double angle,
                          const SDL_FPoint* pivot, SDL_RendererFlip flip) {
     DrawCall c;
@@ -516,10 +539,7 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
     c.tint = tint;
     c.angle = angle;
     c.flip = flip;
-    // Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
-    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
-    c.dst = {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
-             static_cast<int>(std::lround(b.y + b.h)) - y0};
+    c.dst = pixelRect(b);
     if (pivot)
         c.pivot = {static_cast<int>(std::lround(pivot->x)),
                    static_cast<int>(std::lround(pivot->y))};
@@ -570,6 +590,14 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
     if (hasArt) {
         t = art_.file(o.art, pixels(b.w), pixels(b.h));
         if (!t) return drawArt(o.art, d, alpha);  // the placeholder, unanimated
+        // The software renderer stretches a copy through a scratch surface each time: a sprite
+        // a little squashed by its pose (breathing) takes the art made at the size it is drawn,
+        // once that is there. A turn through every width (showing off) keeps stretching.
+        SDL_Rect at = pixelRect(d);
+        int w = pixels(b.w), h = pixels(b.h);
+        bool squashed = at.w != w || at.h != h;
+        if (software_ && squashed && std::abs(at.w - w) * 10 <= w && std::abs(at.h - h) * 10 <= h)
+            if (SDL_Texture* exact = art_.file(o.art, at.w, at.h)) t = exact;
     } else {
         t = art_.shape(shapeOf(look, b));
     }

@@ -102,6 +102,7 @@ private:
     void drawPopups(const engine::Scene& scene);
     void drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint = 255);
     Shape shapeOf(const Look& look, const Box& b) const;
+    static SDL_Rect pixelRect(const Box& b);
     void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,
               const SDL_FPoint* pivot = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
     void push(DrawCall c);
@@ -122,7 +123,8 @@ private:
     ArtCache art_;
     Logger log_;
     bool fontReported_ = false;
-    float fade_ = 1;  // the dimming of the subtree being drawn
+    bool software_ = false;  // the software renderer, which scales and turns copies slowly
+    float fade_ = 1;         // the dimming of the subtree being drawn
     // The frame being drawn.
     engine::Scene* scene_ = nullptr;
     View view_;
