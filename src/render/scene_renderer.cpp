@@ -222,7 +222,9 @@ bool SceneRenderer::prepareBackBuffer() {
     backBuffer_.reset(
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width, view_.height));
     if (!backBuffer_) return false;
+    // Copied whole to the screen at its own size: no blending, and no filtering to pay for.
     SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(backBuffer_.get(), SDL_ScaleModeNearest);
     keptValid_ = false;
     return true;
 }
