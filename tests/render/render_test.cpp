@@ -298,7 +298,9 @@ TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
       {"name": "cover", "kind": "panel", "x": 50, "y": 50, "w": 300, "h": 300,
        "style": {"fill": "#ffffff", "radius": 0}}]})");
     c.draw();
-    ASSERT_EQ(c.off.scene().lastFrame().size(), 2u) << "the green edge and the cover";
+    const auto& frame = c.off.scene().lastFrame();
+    auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
+    ASSERT_EQ(copies, 2) << "the green edge and the cover, over the backdrop's fills";
     EXPECT_TRUE(near(c.at(20, 120), {0, 255, 0}));
     EXPECT_TRUE(near(c.at(120, 120), {255, 255, 255}));
 }
