@@ -230,11 +230,15 @@ const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
     return stored.empty() ? nullptr : &stored;
 }
 
-SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
-    if (w <= 0 || h <= 0) return nullptr;
-    // Asked for every sprite of every frame: the key is built in a kept buffer.
+// Asked for every sprite of every frame: the key is built in a kept buffer.
+void ArtCache::fileKey(const std::string& name, int w, int h) {
     key_.assign("file ").append(name).append(" ");
     key_.append(std::to_string(w)).append("x").append(std::to_string(h));
+}
+
+SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    fileKey(name, w, h);
     const std::string& key = key_;
     if (SDL_Texture* t = lookup(key)) return t;
     if (missing(name)) return nullptr;
@@ -244,6 +248,32 @@ SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
         return nullptr;
     }
     return make({key, name, nullptr, bytes, isSvgName(name), w, h});
+}
+
+SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w, int h) {
+    if (!base || w <= 0 || h <= 0) return base;
+    fileKey(name, w, h);
+    if (SDL_Texture* t = lookup(key_)) return t;
+    if (inFlight_.count(key_)) return base;
+    TexturePtr t(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return base;
+    // Copied as it is, its see-through pixels included, and smoothly.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(base, &mode);
+    SDL_SetTextureScaleMode(base, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(base, 255);
+    SDL_SetTextureColorMod(base, 255, 255, 255);
+    SDL_RenderCopy(renderer_, base, nullptr, nullptr);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(base, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    if (isOpaque(base)) SDL_SetTextureUserData(t.get(), &opaqueMarker);
+    SDL_Texture* raw = t.get();
+    textures_[key_] = Entry{std::move(t), frame_};
+    return raw;
 }
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {

@@ -40,6 +40,9 @@ public:
     // A file of the art folder at a pixel size; nullptr if it is missing or unreadable (logged
     // once per file).
     SDL_Texture* file(const std::string& name, int w, int h);
+    // A file's art at another size, made now from the texture of it at hand (a quick copy, no
+    // rasterising); `base` itself while the art of that size is being made.
+    SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
@@ -69,6 +72,7 @@ private:
     static void releaseFreedMemory();
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
     SDL_Texture* lookup(const std::string& key);
+    void fileKey(const std::string& name, int w, int h);
     const std::vector<char>* bytesOf(const std::string& name);
 
     SDL_Renderer* renderer_;

@@ -593,13 +593,13 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
         t = art_.file(o.art, pixels(b.w), pixels(b.h));
         if (!t) return drawArt(o.art, d, alpha);  // the placeholder, unanimated
         // The software renderer stretches a copy through a scratch surface each time: a sprite
-        // a little squashed by its pose (breathing) takes the art made at the size it is drawn,
-        // once that is there. A turn through every width (showing off) keeps stretching.
+        // a little squashed by its pose (breathing) takes its art stretched once to the size it
+        // is drawn. A turn through every width (showing off) keeps stretching.
         SDL_Rect at = pixelRect(d);
         int w = pixels(b.w), h = pixels(b.h);
         bool squashed = at.w != w || at.h != h;
         if (software_ && squashed && std::abs(at.w - w) * 10 <= w && std::abs(at.h - h) * 10 <= h)
-            if (SDL_Texture* exact = art_.file(o.art, at.w, at.h)) t = exact;
+            t = art_.resized(o.art, t, at.w, at.h);
     } else {
         t = art_.shape(shapeOf(look, b));
     }
