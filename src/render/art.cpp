@@ -250,6 +250,19 @@ SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
     return make({key, name, nullptr, bytes, isSvgName(name), w, h});
 }
 
+// Draws a texture into another as it is, its see-through pixels included, and smoothly.
+void ArtCache::copyAsItIs(SDL_Texture* base, const std::function<void()>& draw) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(base, &mode);
+    SDL_SetTextureScaleMode(base, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(base, 255);
+    SDL_SetTextureColorMod(base, 255, 255, 255);
+    draw();
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(base, mode);
+}
+
 SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w, int h) {
     if (!base || w <= 0 || h <= 0) return base;
     fileKey(name, w, h);
@@ -258,19 +271,34 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     TexturePtr t(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h));
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return base;
-    // Copied as it is, its see-through pixels included, and smoothly.
-    SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    SDL_GetTextureScaleMode(base, &mode);
-    SDL_SetTextureScaleMode(base, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(base, 255);
-    SDL_SetTextureColorMod(base, 255, 255, 255);
-    SDL_RenderCopy(renderer_, base, nullptr, nullptr);
-    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(base, mode);
+    copyAsItIs(base, [&] { SDL_RenderCopy(renderer_, base, nullptr, nullptr); });
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     if (isOpaque(base)) SDL_SetTextureUserData(t.get(), &opaqueMarker);
+    SDL_Texture* raw = t.get();
+    textures_[key_] = Entry{std::move(t), frame_};
+    return raw;
+}
+
+SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
+                              int degrees) {
+    if (!base || w <= 0 || h <= 0) return nullptr;
+    fileKey(name, w, h);
+    key_.append(" turned ").append(std::to_string(degrees));
+    if (SDL_Texture* t = lookup(key_)) return t;
+    int side = static_cast<int>(std::ceil(std::hypot(w, h)));
+    TexturePtr t(
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return nullptr;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Rect at{(side - w) / 2, (side - h) / 2, w, h};
+    copyAsItIs(base, [&] {
+        SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
+    });
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_Texture* raw = t.get();
     textures_[key_] = Entry{std::move(t), frame_};
     return raw;

@@ -43,6 +43,8 @@ public:
     // A file's art at another size, made now from the texture of it at hand (a quick copy, no
     // rasterising); `base` itself while the art of that size is being made.
     SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
+    // A file's art of that size turned clockwise about its centre, in a square that holds it.
+    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
@@ -73,6 +75,7 @@ private:
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
     SDL_Texture* lookup(const std::string& key);
     void fileKey(const std::string& name, int w, int h);
+    static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
     const std::vector<char>* bytesOf(const std::string& name);
 
     SDL_Renderer* renderer_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "render/anim.h"
 #include "render/png.h"
@@ -23,6 +24,9 @@ constexpr double kAdoptSeconds = 0.004;
 // frame is drawn with what there is.
 constexpr std::chrono::milliseconds kMaxHold{500};
 constexpr float kShortFade = 0.5f;
+// Sprites up to this size spin through textures turned in steps of this many degrees.
+constexpr int kTurnedMaxPixels = 48 * 48;
+constexpr int kTurnStep = 3;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -254,18 +258,22 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-// The pixels a copy can touch: its rectangle, or for a turned copy the square its corners sweep
-// round the pivot.
+// The pixels a copy can touch: its rectangle, or for a turned copy the box round its turned
+// corners (clockwise about the pivot, as SDL turns it), a pixel wider for the smoothing.
 SDL_Rect reach(const DrawCall& c) {
     if (c.angle == 0) return c.dst;
-    float px = static_cast<float>(c.dst.x + c.pivot.x),
-          py = static_cast<float>(c.dst.y + c.pivot.y);
-    float far = 0;
+    double a = c.angle * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
+    double px = c.dst.x + c.pivot.x, py = c.dst.y + c.pivot.y;
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (int cx : {c.dst.x, c.dst.x + c.dst.w})
-        for (int cy : {c.dst.y, c.dst.y + c.dst.h})
-            far = std::max(far, std::hypot(cx - px, cy - py));
-    int r = static_cast<int>(std::ceil(far));
-    return {static_cast<int>(px) - r, static_cast<int>(py) - r, 2 * r + 1, 2 * r + 1};
+        for (int cy : {c.dst.y, c.dst.y + c.dst.h}) {
+            double x = px + (cx - px) * cs - (cy - py) * sn,
+                   y = py + (cx - px) * sn + (cy - py) * cs;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+            static_cast<int>(std::ceil(y1)) + 1 - top};
 }
 
 }  // namespace
@@ -592,11 +600,27 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
     if (hasArt) {
         t = art_.file(o.art, pixels(b.w), pixels(b.h));
         if (!t) return drawArt(o.art, d, alpha);  // the placeholder, unanimated
+        // The software renderer turns a copy slowly: a small spinning sprite (a falling egg)
+        // takes its art turned once for every few degrees, centred where it spins.
+        int w = pixels(b.w), h = pixels(b.h);
+        if (software_ && angle != 0 && !p.pivotBottom && flip == SDL_FLIP_NONE &&
+            w * h <= kTurnedMaxPixels) {
+            float turn = std::fmod(angle, 360.0f);
+            int degrees =
+                static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / kTurnStep)) *
+                kTurnStep % 360;
+            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
+                int side = 0;
+                SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
+                float half = static_cast<float>(side) / 2;
+                Box square{d.x + d.w / 2 - half, d.y + d.h / 2 - half, 2 * half, 2 * half};
+                return copy(turned, square, alpha);
+            }
+        }
         // The software renderer stretches a copy through a scratch surface each time: a sprite
         // a little squashed by its pose (breathing) takes its art stretched once to the size it
         // is drawn. A turn through every width (showing off) keeps stretching.
         SDL_Rect at = pixelRect(d);
-        int w = pixels(b.w), h = pixels(b.h);
         bool squashed = at.w != w || at.h != h;
         if (software_ && squashed && std::abs(at.w - w) * 10 <= w && std::abs(at.h - h) * 10 <= h)
             t = art_.resized(o.art, t, at.w, at.h);
