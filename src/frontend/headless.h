@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/app.h"
+#include "app/app.h"
 
 namespace frontend {
 
 // Runs a script of commands against the app on a virtual clock; returns the exit code.
-int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream& err);
+int runHeadless(app::App& app, std::istream& script, std::ostream& out, std::ostream& err);
 
 // The script commands and what each does, for --help and the man page.
 struct CommandHelp {
@@ -22,6 +22,6 @@ constexpr const char* kScriptHelpTitle =
 std::string scriptHelp();
 
 // The state dump of the headless driver (one JSON line).
-std::string dumpState(App& app);
+std::string dumpState(app::App& app);
 
 }  // namespace frontend
