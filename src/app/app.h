@@ -100,8 +100,9 @@ private:
     int journalFd_ = -1;
 };
 
-// The assets folder: $EGGFARM_ASSETS, else PREFIX/share/eggfarm of an installed binary or the
-// assets folder beside it. dir is empty when none holds the scenes; tried lists where it looked.
+// The assets folder: $EGGFARM_ASSETS, else the installed place at a fixed path from the binary's
+// folder (../share/eggfarm) or assets/ beside it. dir is empty when none holds the scenes; tried
+// lists where it looked.
 struct AssetsLookup {
     std::string dir;
     std::vector<std::string> tried;
