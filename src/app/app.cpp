@@ -289,10 +289,15 @@ std::string App::unsavedError() const {
 
 void App::showSaveState() {
     // One label of the scene, if it has one: up while commits fail, gone with the first success.
+    // Every frame asks; while saves succeed on an unchanged scene, nothing is looked up.
     engine::Scene* scene = engine_->scene();
+    bool failing = disk_ && !disk_->lastError().empty();
+    uint64_t tree = scene ? scene->treeVersion() : 0;
+    if (!failing && !showedFailing_ && tree == checkedTree_) return;
+    checkedTree_ = tree;
+    showedFailing_ = failing;
     engine::Object* label = scene ? scene->find("saveFailed") : nullptr;
     if (!label) return;
-    bool failing = !unsavedError().empty();
     if (label->activeSelf != failing) label->setActive(failing);
     if (auto text = i18n::texts::notSaving.in(store_->getInt(std::string(core::keys::dil.name))))
         label->text = std::string(*text);

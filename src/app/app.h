@@ -98,6 +98,8 @@ private:
     std::unique_ptr<core::SoundCues> recordedSounds_;
     std::string error_;
     int journalFd_ = -1;
+    uint64_t checkedTree_ = 0;  // the scene tree the save state was last shown in
+    bool showedFailing_ = false;
 };
 
 // The assets folder: $EGGFARM_ASSETS, else the installed place at a fixed path from the binary's

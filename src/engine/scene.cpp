@@ -36,6 +36,7 @@ Object* Scene::find(const std::string& name) const {
 Object* Scene::addObject(std::unique_ptr<Object> obj) {
     Object* raw = obj.get();
     if (!raw->isClone) byName_.emplace(raw->name, raw);
+    if (raw->isClone) clones_.push_back(raw);
     objects_.push_back(std::move(obj));
     treeVersion_ = nextTreeVersion();
     return raw;
@@ -91,8 +92,8 @@ void Scene::destroy(Object* obj) {
 }
 
 size_t Scene::cloneCount() const {
-    return std::count_if(objects_.begin(), objects_.end(),
-                         [](const auto& o) { return o->isClone && !o->destroyed; });
+    return std::count_if(clones_.begin(), clones_.end(),
+                         [](const Object* o) { return !o->destroyed; });
 }
 
 bool Scene::invoke(const std::string& key, int arg) {
@@ -182,8 +183,10 @@ void Scene::runUpdateHooks() {
     }
 }
 
+// Only spawned copies move: a scene's own objects are its thousands of panels and labels, not
+// worth visiting every frame.
 void Scene::moveBodies(float dt) {
-    for (auto& o : objects_) {
+    for (Object* o : clones_) {
         if (o->velocity.x == 0 && o->velocity.y == 0) continue;
         o->x += o->velocity.x * dt;
         o->y += o->velocity.y * dt;
@@ -205,6 +208,7 @@ void Scene::removeDestroyed() {
         if (o->parent) std::erase(o->parent->children, o.get());
         if (!o->isClone) byName_.erase(o->name);
     }
+    std::erase_if(clones_, [](const Object* o) { return o->destroyed; });
     std::erase_if(objects_, [](const auto& o) { return o->destroyed; });
     treeVersion_ = nextTreeVersion();
 }

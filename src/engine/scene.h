@@ -101,6 +101,7 @@ private:
     Camera camera_;
     HandlerTable handlers_;
     std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> clones_;  // the spawned copies among them, in order
     std::map<std::string, Object*> byName_;
     std::vector<std::unique_ptr<Component>> components_;
     std::map<const Object*, nlohmann::json> templateComponents_;
