@@ -121,18 +121,7 @@ bool App::boot() {
     if (options_.utc) device_->setFixedUtc(options_.utc);
     if (options_.headless) device_->setReachable(true);
 
-    auto opened = platform::SqlitePrefStore::open(settings_.dataDir);
-    for (const auto& n : opened.notices) {
-        std::cerr << "eggfarm: " << n << "\n";
-        device_->log(n);
-    }
-    if (!opened.store) {
-        error_ = opened.error;
-        return false;
-    }
-    opened.store->setLog([this](const std::string& line) { device_->log(line); });
-    disk_ = opened.store.get();
-    store_ = std::move(opened.store);
+    if (!openStore()) return false;
     if (options_.commitJournal) {
         journalFd_ = ::open(options_.commitJournal->c_str(),
                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -167,6 +156,26 @@ bool App::boot() {
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
         return false;
     }
+    return true;
+}
+
+bool App::openStore() {
+    if (options_.saveInMemory) {
+        store_ = std::make_unique<platform::MemoryPrefStore>();
+        return true;
+    }
+    auto opened = platform::SqlitePrefStore::open(settings_.dataDir);
+    for (const auto& n : opened.notices) {
+        std::cerr << "eggfarm: " << n << "\n";
+        device_->log(n);
+    }
+    if (!opened.store) {
+        error_ = opened.error;
+        return false;
+    }
+    opened.store->setLog([this](const std::string& line) { device_->log(line); });
+    disk_ = opened.store.get();
+    store_ = std::move(opened.store);
     return true;
 }
 

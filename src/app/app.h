@@ -38,6 +38,9 @@ struct Options {
     int screenWidth = 540, screenHeight = 960;  // the offscreen output (--screen)
     bool headless = false;
     bool dev = false;
+    // The save lives in memory only: a run that throws its save away (the autoplay) does not
+    // write every frame's changes to disk.
+    bool saveInMemory = false;
     // Appends "try DIGEST" before each commit and "ok" after a successful one (the kill test).
     std::optional<std::string> commitJournal;
     std::string assetsDir;
@@ -79,6 +82,7 @@ public:
 
 private:
     bool loadBalances();
+    bool openStore();
     void startAds();
     void recordSounds();
     void startClockAndCloud();

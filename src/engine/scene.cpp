@@ -119,12 +119,18 @@ bool Scene::click(const std::string& name) {
     return handled;
 }
 
+// Asked every frame: the panels (roots with a close handler) are listed again only when the
+// tree changes, not found among all the scene's objects each time.
 const Object* Scene::topPanel() const {
+    if (panelsVersion_ != treeVersion_) {
+        panelsVersion_ = treeVersion_;
+        panels_.clear();
+        for (const auto& o : objects_)
+            if (!o->parent && !o->closeHandler.empty()) panels_.push_back(o.get());
+    }
     const Object* top = nullptr;
-    for (const auto& o : objects_)
-        if (!o->parent && !o->closeHandler.empty() && o->visible() &&
-            (!top || o->order >= top->order))
-            top = o.get();
+    for (const Object* o : panels_)
+        if (o->visible() && (!top || o->order >= top->order)) top = o;
     return top;
 }
 
