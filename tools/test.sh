@@ -3,6 +3,8 @@
 #   format   the C and C++ sources are as clang-format leaves them (tools/format.sh fixes them)
 #   tidy     clang-tidy finds nothing under src/ (.clang-tidy)
 #   release  an optimised build, warnings as errors, and every test (build-release/)
+#   perf     the performance gate on that build: late-game logic, offscreen frame and headless
+#            speed against yardsticks of the same run (tools/perf-gate.sh)
 #   tsan     the thread sanitizer build and the tests labelled threads (build-tsan/)
 #   asan     address and undefined-behaviour sanitizers, warnings as errors, every test
 #            (build-test/)
@@ -42,6 +44,11 @@ step_tidy() {
 step_release() {
     configure build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEGGFARM_BENCH=ON &&
         build build-release && run_tests build-release
+}
+
+step_perf() {
+    [ -x build-release/eggfarm_bench ] || step_release || return 1
+    tools/perf-gate.sh --build build-release
 }
 
 # setarch -R: the thread sanitizer cannot map its shadow memory on some kernels' address layouts.
