@@ -17,6 +17,7 @@ class TimeCal;
 }
 namespace platform {
 class CloudService;
+class CloudStore;
 class SqlitePrefStore;
 }  // namespace platform
 
@@ -80,7 +81,9 @@ private:
     bool loadBalances();
     void startAds();
     void recordSounds();
-    void startClockAndCloud();
+    bool makeCloudStore(std::unique_ptr<platform::CloudStore>& store);
+    void startClockAndCloud(std::unique_ptr<platform::CloudStore> store);
+    void flushCloud();
     void showSaveState();
 
     Options options_;

@@ -325,40 +325,47 @@ TEST(CloudService, UnfinishedWritesOfAKilledRunAreRemovedAtStart) {
     EXPECT_TRUE(fs::exists(other));
 }
 
-TEST(CloudService, SkewedClocksEndWithTheValueSetLastInRealOrder) {
+// Two devices a year apart: whichever clock is off, either way, and whether or not the network
+// clock has answered there since, a save made after reading the other device's ranks after it.
+TEST(CloudService, ASaveRanksAfterEveryWriteItsDeviceHasSeenWhateverTheClocksSay) {
     constexpr double kYear = 365.0 * 86400;
-    TempDir dataA, dataB, folder;
-    Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
-    a.utc += kYear;  // a device clock a year ahead, before the network clock answers
-    a.signIn();
-    a.cloud->setFloat("egg", 1);
-    a.cloud->save();
-    a.settle();
-
-    b.signIn();  // later in real order, with a correct clock
-    EXPECT_TRUE(b.logged("far ahead of the clock"));
-    b.cloud->setFloat("egg", 2);
-    b.cloud->save();
-    b.settle();
-
-    a.utc -= kYear;  // the network clock has answered on A
-    a.cloud->load();
-    a.settle();
-    a.cloud->setInt("dil", 1);
-    a.cloud->save();
-    a.settle();
-    b.cloud->load();
-    b.settle();
-    for (Install* d : {&a, &b}) EXPECT_EQ(d->cloud->getFloat("egg"), 2);
-
-    // A clock an hour behind still writes after what it has seen.
-    b.utc -= 3600;
-    b.cloud->setFloat("egg", 3);
-    b.cloud->save();
-    b.settle();
-    a.cloud->load();
-    a.settle();
-    EXPECT_EQ(a.cloud->getFloat("egg"), 3);
+    for (bool skewA : {true, false})
+        for (double skew : {kYear, -kYear})
+            for (bool reading : {false, true}) {
+                SCOPED_TRACE(std::string(skewA ? "A" : "B") + (skew > 0 ? " ahead" : " behind") +
+                             (reading ? ", then a clock reading" : ", no clock reading"));
+                TempDir dataA, dataB, folder;
+                Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
+                double real = a.utc;
+                double offA = skewA ? skew : 0, offB = skewA ? 0 : skew;
+                auto step = [&] {
+                    real += 10;
+                    a.utc = real + offA;
+                    b.utc = real + offB;
+                };
+                auto save = [&step](Install& d, float egg) {
+                    step();
+                    d.cloud->setFloat("egg", egg);
+                    d.cloud->save();
+                    d.settle();
+                };
+                auto loaded = [&step](Install& d) {
+                    step();
+                    d.cloud->load();
+                    d.settle();
+                    return d.cloud->getFloat("egg");
+                };
+                a.signIn();
+                save(a, 100);
+                b.signIn();  // the initialisation loads A's save
+                save(b, 5000);
+                EXPECT_EQ(loaded(a), 5000);
+                if (reading) offA = offB = 0;
+                save(a, 6000);
+                EXPECT_EQ(loaded(b), 6000);
+                save(b, 7000);
+                EXPECT_EQ(loaded(a), 7000);
+            }
 }
 
 TEST(CloudService, AStampAtTheEndOfTimeDoesNotPinAVariable) {
