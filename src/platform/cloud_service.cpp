@@ -425,7 +425,7 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot,
         ++stats_.passes;
     }
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        if (attempt > 0 && !backOff(attempt)) break;
+        if (attempt > 0 && !lock->exclusive() && !backOff(attempt)) break;
         bool last = attempt == kMaxAttempts - 1;
         StoreRead read = store_->read();
         if (!read.ok()) {
@@ -459,7 +459,19 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot,
             out.merged = std::move(merged);
             return out;
         }
-        if (!read.settled && !refused && !last) continue;
+        if (!read.settled && !refused && !lock->exclusive()) {
+            // The version cannot guard a write (a tag weakened by a write a moment ago): lock
+            // the document where the store can, else wait for a version that can.
+            StoreStatus ignored;
+            if (auto strong = store_->lock(true, ignored); strong && strong->exclusive()) {
+                lock = std::move(strong);
+                std::lock_guard l(statsMutex_);
+                ++stats_.locked;
+                --attempt;  // read again under the lock; it costs no wait
+                continue;
+            }
+            if (!last) continue;
+        }
         StoreWrite w = store_->replace(serializeCloudDocument(merged), version);
         if (w.conflict) {
             std::lock_guard l(statsMutex_);

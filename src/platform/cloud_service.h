@@ -58,6 +58,7 @@ public:
     // Counted by the worker (the concurrent test's figures).
     struct Stats {
         int passes = 0, writes = 0, conflicts = 0, healed = 0, failures = 0;
+        int locked = 0;  // passes that locked the document because its version could not guard
     };
 
     explicit CloudService(Config config);

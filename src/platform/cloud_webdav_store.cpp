@@ -111,6 +111,7 @@ std::string cloudUrlProblem(const std::string& url) {
 }
 
 bool readPasswordFile(const std::string& path, std::string& password, std::string& error) {
+    error.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot open " + path;
@@ -235,6 +236,10 @@ StoreStatus WebDavStore::open() {
     if (found.status == 404) {
         Reply made = request("MKCOL", folderUrl_, {});
         if (made.status == 201) return {};
+        // Another device may have made it meanwhile (Apache then says 403 or 405).
+        Reply again = request("PROPFIND", folderUrl_, {"Depth: 0", "Content-Type: application/xml"},
+                              kPropfindBody);
+        if (again.status == 207) return {};
         return statusOf(made, "MKCOL " + folderUrl_);
     }
     return statusOf(found, "PROPFIND " + folderUrl_);
