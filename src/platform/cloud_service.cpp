@@ -57,9 +57,9 @@ void CloudService::shutdown() {
         stopping_ = true;
     }
     queueCv_.notify_all();
-    // The saves still queued get their time; whatever is left then (a server that does not
-    // answer) is given up, so that closing the app never hangs.
-    flush();
+    // The saves still queued get their time (unless a flush just gave up on them); whatever is
+    // left then (a server that does not answer) is given up, so that closing never hangs.
+    if (!flushGaveUp_) flush();
     store_->abandon();
     if (worker_.joinable()) worker_.join();
     stopped_ = true;
@@ -72,7 +72,8 @@ bool CloudService::flush(double seconds) {
     while (pending_ > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     finalSave_ = false;
-    return pending_ == 0;
+    flushGaveUp_ = pending_ > 0;
+    return !flushGaveUp_;
 }
 
 CloudService::Stats CloudService::stats() const {

@@ -186,6 +186,7 @@ private:
     std::deque<Job> queue_;
     std::optional<SaveRequest> waitingSave_;  // joined by every save asked for before it runs
     std::atomic<bool> finalSave_{false};
+    bool flushGaveUp_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
     // Worker only
