@@ -49,6 +49,20 @@ TEST(CloudServer, ARefusedPasswordIsShownInANoticeAndInTheCloudPanel) {
     EXPECT_EQ(r.out.find("not-the-password"), std::string::npos);
 }
 
+TEST(CloudServer, APasswordFileOthersMayReadStopsTheStart) {
+    TempDir data;
+    std::ofstream(data.path() + "/pw") << "secret-on-show\n";
+    ::chmod((data.path() + "/pw").c_str(), 0644);
+    std::string config = writeSettings(data, {{"cloud_url", "https://cloud.example.com/dav/"},
+                                              {"cloud_user", "me"},
+                                              {"cloud_password_file", data.path() + "/pw"}});
+    auto r = testing_support::runGame("--data-dir " + data.path() + " --config " + config, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cloud_password_file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("chmod 600"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("secret-on-show"), std::string::npos);
+}
+
 // The server takes 1.5 s over every answer while the game plays with the auto-save on: the
 // frames go on at their pace, and quitting waits a bounded time for the save under way.
 TEST(CloudServer, ASlowServerNeverStallsAFrame) {
