@@ -8,7 +8,7 @@
 
 #include "../platform/http_stub.h"
 #include "../platform/webdav_server.h"
-#include "frontend/app.h"
+#include "app/app.h"
 #include "i18n/texts.h"
 #include "platform/cloud_service.h"
 #include "run_binary.h"
@@ -68,13 +68,13 @@ TEST(CloudServer, APasswordFileOthersMayReadStopsTheStart) {
 TEST(CloudServer, ASlowServerNeverStallsAFrame) {
     testing_support::HttpStub stub({.delay = std::chrono::milliseconds(1500)});
     TempDir data;
-    frontend::Options opt;
+    app::Options opt;
     opt.headless = true;
     opt.dataDir = data.path();
     opt.configFile = writeSettings(data, {{"cloud_url", stub.url()}});
     opt.timeServer = "127.0.0.1:9";
     opt.assetsDir = EGGFARM_SOURCE_ASSETS;
-    frontend::App app(opt);
+    app::App app(opt);
     ASSERT_TRUE(app.boot()) << app.error();
     using Clock = std::chrono::steady_clock;
     const double dt = 1.0 / 61;
