@@ -114,9 +114,9 @@ inline constexpr Text cloudUnreachable{
     "Cloud: the server cannot be reached. Your progress is kept and saved when it is back.",
     "Bulut: sunucuya ulasilamiyor. Ilerlemeniz korunuyor, sunucu donunce kaydedilir.",
     OtherValues::Turkish};
-inline constexpr Text cloudWrongPassword{
-    "Cloud: the server refused the user name or password.",
-    "Bulut: sunucu kullanici adini veya sifreyi kabul etmedi.", OtherValues::Turkish};
+inline constexpr Text cloudWrongPassword{"Cloud: the server refused the user name or password.",
+                                         "Bulut: sunucu kullanici adini veya sifreyi kabul etmedi.",
+                                         OtherValues::Turkish};
 inline constexpr Text cloudCertificate{"Cloud: the server's certificate is not trusted.",
                                        "Bulut: sunucunun sertifikasina guvenilmiyor.",
                                        OtherValues::Turkish};

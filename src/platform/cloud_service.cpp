@@ -1,8 +1,8 @@
 #include "platform/cloud_service.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/cloud_files.h"
@@ -15,7 +15,7 @@ using cloud_files::ReadStatus;
 
 namespace {
 
-constexpr int kMaxAttempts = 6;    // reads and writes of one save pass, when others write too
+constexpr int kMaxAttempts = 6;      // reads and writes of one save pass, when others write too
 constexpr int kBackOffBaseMs = 150;  // doubled at every attempt, with as much again at random
 
 }  // namespace
@@ -411,8 +411,8 @@ void CloudService::runSave(const TypeMap& types) {
     });
 }
 
-CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot,
-                                                const TypeMap& types, bool finalSave) {
+CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, const TypeMap& types,
+                                                bool finalSave) {
     PassResult out;
     StoreStatus why;
     auto lock = store_->lock(finalSave, why);

@@ -140,7 +140,7 @@ private:
     };
     struct SaveRequest {
         CloudDocument snapshot;
-        bool signedIn = false;   // signed in when the save was asked for
+        bool signedIn = false;    // signed in when the save was asked for
         bool initQueued = false;  // or a sign-in was on its way
         std::vector<SaveDone> done;
     };

@@ -29,11 +29,11 @@ struct StoreStatus {
 };
 
 struct StoreRead : StoreStatus {
-    bool found = false;       // false with ok(): there is no document yet
+    bool found = false;  // false with ok(): there is no document yet
     std::string text;
-    std::string unreadable;   // found, but not to be taken (too long, not a file): why
-    std::string version;      // opaque; changes with every write
-    bool settled = true;      // false: the version cannot guard a write yet; read again soon
+    std::string unreadable;  // found, but not to be taken (too long, not a file): why
+    std::string version;     // opaque; changes with every write
+    bool settled = true;     // false: the version cannot guard a write yet; read again soon
 };
 
 struct StoreWrite : StoreStatus {

@@ -32,7 +32,8 @@ std::string hostOf(const std::string& url, const std::string& scheme) {
     std::string rest = url.substr(scheme.size());
     std::string authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.find('@') != std::string::npos) return "";  // credentials have their settings
-    if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
+    if (!authority.empty() && authority[0] == '[')
+        return authority.substr(0, authority.find(']') + 1);
     return authority.substr(0, authority.find(':'));
 }
 
@@ -97,8 +98,11 @@ int onProgress(void* store, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 StoreStatus statusOf(const WebDavStore::Reply& r, const std::string& what) {
     if (r.status == 0) return {problemOfCurl(r.code), what + ": " + r.error};
-    if (r.status == 401) return {CloudProblem::WrongPassword, what + ": the server refused the user name or password (401)"};
-    return {CloudProblem::ServerRefused, what + ": the server answered " + std::to_string(r.status)};
+    if (r.status == 401)
+        return {CloudProblem::WrongPassword,
+                what + ": the server refused the user name or password (401)"};
+    return {CloudProblem::ServerRefused,
+            what + ": the server answered " + std::to_string(r.status)};
 }
 
 }  // namespace
@@ -228,7 +232,8 @@ WebDavStore::Reply WebDavStore::request(const std::string& method, const std::st
 
 StoreStatus WebDavStore::open() {
     Reply options = request("OPTIONS", folderUrl_, {});
-    if (options.status < 200 || options.status > 299) return statusOf(options, "OPTIONS " + folderUrl_);
+    if (options.status < 200 || options.status > 299)
+        return statusOf(options, "OPTIONS " + folderUrl_);
     lockable_ = options.dav.find('2') != std::string::npos;
     Reply found = request("PROPFIND", folderUrl_, {"Depth: 0", "Content-Type: application/xml"},
                           kPropfindBody);
@@ -311,8 +316,10 @@ std::unique_ptr<CloudStore::Lock> WebDavStore::lock(bool finalSave, StoreStatus&
     // atomic on every server).
     if (!finalSave || !lockable_) return std::make_unique<DavLock>(nullptr, "");
     Reply head = request("HEAD", documentUrl_, {});
-    if (head.status == 404) return std::make_unique<DavLock>(nullptr, "");  // a LOCK would make an empty one
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.lockWaitMs);
+    if (head.status == 404)
+        return std::make_unique<DavLock>(nullptr, "");  // a LOCK would make an empty one
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.lockWaitMs);
     for (int wait = 50;; wait = std::min(wait * 2, 800)) {
         Reply r = request("LOCK", documentUrl_,
                           {"Timeout: Second-" + std::to_string(options_.lockSeconds),
@@ -321,7 +328,8 @@ std::unique_ptr<CloudStore::Lock> WebDavStore::lock(bool finalSave, StoreStatus&
         if ((r.status == 200 || r.status == 201) && !r.lockToken.empty())
             return std::make_unique<DavLock>(this, r.lockToken);
         if (r.status != 423 || abandoned() || std::chrono::steady_clock::now() > deadline) {
-            why = r.status == 423 ? StoreStatus{CloudProblem::Busy, "the cloud document stays locked by another device"}
+            why = r.status == 423 ? StoreStatus{CloudProblem::Busy,
+                                                "the cloud document stays locked by another device"}
                                   : statusOf(r, "LOCK " + documentUrl_);
             return nullptr;
         }

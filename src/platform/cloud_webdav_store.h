@@ -16,9 +16,9 @@ struct WebDavOptions {
     std::string password;
     std::string caFile;  // trusted certificates for a self-signed server; "" for the system's
     long connectSeconds = 10;
-    long requestSeconds = 30;   // a whole request, however the server trickles
-    long lockSeconds = 30;      // the lifetime asked for a LOCK, should we vanish holding it
-    int lockWaitMs = 4000;      // how long the final save waits for another device's lock
+    long requestSeconds = 30;  // a whole request, however the server trickles
+    long lockSeconds = 30;     // the lifetime asked for a LOCK, should we vanish holding it
+    int lockWaitMs = 4000;     // how long the final save waits for another device's lock
 };
 
 // Why a cloud_url cannot be used, or "": https only; plain http only to 127.0.0.1 (tests).
@@ -52,7 +52,7 @@ private:
 
     WebDavOptions options_;
     std::string folderUrl_, documentUrl_;
-    void* curl_ = nullptr;  // one connection, kept alive between requests
+    void* curl_ = nullptr;   // one connection, kept alive between requests
     bool lockable_ = false;  // the server offers DAV class 2
     std::string heldToken_;  // the lock of this pass, sent with every write
 };

@@ -96,8 +96,9 @@ TEST(CloudServer, ASlowServerNeverStallsAFrame) {
     app.quit();
     double quitSeconds = std::chrono::duration<double>(Clock::now() - quitStart).count();
     double longestMs = std::chrono::duration<double, std::milli>(longest).count();
-    std::printf("slow server: longest frame %.1f ms over 6 s; the quit waited %.1f s; %d requests\n",
-                longestMs, quitSeconds, stub.requests());
+    std::printf(
+        "slow server: longest frame %.1f ms over 6 s; the quit waited %.1f s; %d requests\n",
+        longestMs, quitSeconds, stub.requests());
     EXPECT_TRUE(switchedOn);
     EXPECT_GE(stub.requests(), 3);  // the cloud was at work all along
     EXPECT_LT(longestMs, 500);

@@ -136,10 +136,9 @@ inline nlohmann::json stageScene(const char* name) {
                        {"kind", "panel"},
                        {"components", {{{"type", "TestStage"}, {"stage", name}}}}});
     add("welcomePanel", "panel", false);
-    for (const char* l :
-         {"WelcomeBackText", "YouEarnedText", "EarnEggText", "EarnGoldText", "noWifiText",
-          "CloudSaveText", "cloudRecoverButtonText", "cloudStayButtonText", "GameServicesText",
-          "cloudStatus"})
+    for (const char* l : {"WelcomeBackText", "YouEarnedText", "EarnEggText", "EarnGoldText",
+                          "noWifiText", "CloudSaveText", "cloudRecoverButtonText",
+                          "cloudStayButtonText", "GameServicesText", "cloudStatus"})
         add(l, "label");
     for (const char* p : {"noWifiPanel", "ErrorInternet", "CloudMenu", "CloudSavePanel",
                           "creditsPanel", "dilpanel", "usure", "GameServicesPanel"})

@@ -136,11 +136,12 @@ TEST(CloudScenarios, TwoDevicesSharingACloudRecoverTheNewestSave) {
         if (dav) {
             server.emplace();
             std::string config = cloud.path() + "/settings.json";
-            std::ofstream(config) << nlohmann::json{{"cloud_url", server->url()},
-                                                    {"cloud_user", server->kUser},
-                                                    {"cloud_password_file", server->passwordFile()},
-                                                    {"cloud_ca_file", server->caFile()}}
-                                         .dump();
+            std::ofstream(config) << nlohmann::json{
+                {"cloud_url", server->url()},
+                {"cloud_user", server->kUser},
+                {"cloud_password_file", server->passwordFile()},
+                {"cloud_ca_file",
+                 server->caFile()}}.dump();
             shared = " --config " + config + kNoTimeServer;
             document = server->folder() + "/eggfarm-cloud.json";
         }

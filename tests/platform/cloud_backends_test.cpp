@@ -124,7 +124,9 @@ TEST_P(CloudBackends, TheFirstSaveCreatesTheDocumentAndSaysSoOnceItIsThere) {
     });
     a->settle();
     EXPECT_TRUE(reached);
-    EXPECT_EQ(std::get<float>(parsed(testing_support::slurp(backend->document())).variables["egg"].value), 5);
+    EXPECT_EQ(
+        std::get<float>(parsed(testing_support::slurp(backend->document())).variables["egg"].value),
+        5);
     EXPECT_EQ(a->cloud->problem(), CloudProblem::None);
 }
 
@@ -176,7 +178,9 @@ TEST_P(CloudBackends, ARefusedDocumentIsKeptAsideAndLocalProgressStays) {
         a->cloud->save();
         a->settle();
         EXPECT_EQ(testing_support::slurp(backend->document() + ".rejected-1"), *text);
-        EXPECT_EQ(std::get<float>(parsed(testing_support::slurp(backend->document())).variables["egg"].value), 12);
+        EXPECT_EQ(std::get<float>(
+                      parsed(testing_support::slurp(backend->document())).variables["egg"].value),
+                  12);
     }
 }
 
@@ -229,12 +233,13 @@ TEST_P(CloudBackends, TwoDevicesSavingAtOnceForAMinuteLoseNoNewestValue) {
     const auto& newest = mineA.setAtMs >= mineB.setAtMs ? mineA : mineB;
     EXPECT_EQ(cloud.variables["timeWorld"].value, newest.value);
     auto sa = a->cloud->stats(), sb = b->cloud->stats();
-    std::printf("concurrent %s, %.0f s: saves A %d B %d; passes %d; writes %d; conflicts (412/423) "
-                "%d; passes that locked for a weak tag %d; lost updates healed by a later pass %d; failed "
-                "passes %d\n",
-                GetParam().c_str(), seconds, lastA.n, lastB.n, sa.passes + sb.passes,
-                sa.writes + sb.writes, sa.conflicts + sb.conflicts, sa.locked + sb.locked,
-                sa.healed + sb.healed, sa.failures + sb.failures);
+    std::printf(
+        "concurrent %s, %.0f s: saves A %d B %d; passes %d; writes %d; conflicts (412/423) "
+        "%d; passes that locked for a weak tag %d; lost updates healed by a later pass %d; failed "
+        "passes %d\n",
+        GetParam().c_str(), seconds, lastA.n, lastB.n, sa.passes + sb.passes, sa.writes + sb.writes,
+        sa.conflicts + sb.conflicts, sa.locked + sb.locked, sa.healed + sb.healed,
+        sa.failures + sb.failures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CloudBackends, testing::Values("folder", "webdav"),
@@ -262,8 +267,9 @@ TEST(WebDavCloud, WhatTheServerRefusesReachesThePlayerAndNothingIsLost) {
     WebDavOptions wrongPassword = serverOptions(server), noCa = serverOptions(server);
     wrongPassword.password = "not-it";
     noCa.caFile.clear();
-    for (const Case& c : {Case{"wrong password", wrongPassword, CloudProblem::WrongPassword},
-                          Case{"certificate not trusted", noCa, CloudProblem::CertificateRefused}}) {
+    for (const Case& c :
+         {Case{"wrong password", wrongPassword, CloudProblem::WrongPassword},
+          Case{"certificate not trusted", noCa, CloudProblem::CertificateRefused}}) {
         SCOPED_TRACE(c.what);
         TempDir data;
         auto a = davDevice(data, c.options);
@@ -314,7 +320,8 @@ TEST(WebDavCloud, AServerDownMidSessionCatchesUpWhenItIsBack) {
     a->cloud->save();
     a->settle();
     EXPECT_EQ(a->cloud->problem(), CloudProblem::None);
-    CloudDocument doc = parsed(testing_support::slurp(server.folder() + "/" + CloudService::kDocumentName));
+    CloudDocument doc =
+        parsed(testing_support::slurp(server.folder() + "/" + CloudService::kDocumentName));
     EXPECT_EQ(std::get<float>(doc.variables["egg"].value), 2);
     EXPECT_EQ(std::get<int32_t>(doc.variables["dil"].value), 1);
 }

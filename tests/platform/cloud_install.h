@@ -86,5 +86,4 @@ struct Install {
     }
 };
 
-
 }  // namespace testing_support
