@@ -101,6 +101,7 @@ void CloudService::openLocalCopy() {
     if (read.status == ReadStatus::Ok) parsed = parseChecked(read.text, *types_);
     if (parsed.ok) {
         mergeNewest(doc_, parsed.doc);
+        saved_ = doc_;
         newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc_));
         return;
     }
@@ -153,7 +154,10 @@ void CloudService::finishInit(bool ok, CloudRead read) {
     }
     initialized_ = true;
     ++initCount_;
-    if (read.ok) mergeIn(read.doc);
+    if (read.ok) {
+        saved_ = read.doc;
+        mergeIn(read.doc);
+    }
     // A subscriber may unsubscribe (or subscribe) while it runs: call a copy of the list.
     auto subscribers = subscribers_;
     for (auto& [owner, fn] : subscribers) fn();
@@ -246,6 +250,13 @@ int64_t CloudService::nextStamp() {
     // it answers) only keeps the stamps near real time.
     newestSeenMs_ = std::min(std::max(nowMs(), newestSeenMs_ + 1), kLatestStampMs);
     return newestSeenMs_;
+}
+
+std::string CloudService::savedString(const std::string& key) const {
+    auto it = saved_.variables.find(key);
+    auto* text =
+        it == saved_.variables.end() ? nullptr : std::get_if<std::string>(&it->second.value);
+    return text ? *text : "0";
 }
 
 std::map<std::string, CloudValue> CloudService::variables() const {
@@ -385,7 +396,10 @@ void CloudService::runInit(bool autoLoad, const TypeMap& types) {
 void CloudService::runLoad(const TypeMap& types) {
     CloudRead read = readCloud(types);
     later([this, read = std::move(read)] {
-        if (read.ok) mergeIn(read.doc);
+        if (read.ok) {
+            saved_ = read.doc;
+            mergeIn(read.doc);
+        }
         problem_ = read.problem;
     });
 }
@@ -405,7 +419,10 @@ void CloudService::runSave(const TypeMap& types) {
     if (reach) report(pass.problem, pass.error);
     SaveResult result{pass.reached, pass.problem};
     later([this, reach, result, merged = std::move(pass.merged), done = std::move(request.done)] {
-        if (result.reachedCloud) mergeIn(merged);
+        if (result.reachedCloud) {
+            saved_ = merged;
+            mergeIn(merged);
+        }
         if (reach) problem_ = result.problem;
         for (const auto& fn : done) fn(result);
     });
@@ -425,6 +442,7 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, c
         std::lock_guard l(statsMutex_);
         ++stats_.passes;
     }
+    bool keptRefused = false;  // a refused document that could not be set aside
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt > 0 && !lock->exclusive() && !backOff(attempt)) break;
         bool last = attempt == kMaxAttempts - 1;
@@ -449,7 +467,11 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, c
                     (read.unreadable.empty() ? parsed.error : read.unreadable) +
                     "); local progress is kept" +
                     (aside.empty() ? "" : " and the refused file is kept as " + aside));
-                if (aside.empty()) continue;  // changed meanwhile, or kept: read again
+                if (aside.empty()) {  // changed meanwhile, or it will not move: read again
+                    keptRefused = true;
+                    continue;
+                }
+                keptRefused = false;
                 refused = true;
                 version.clear();
             }
@@ -500,8 +522,10 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, c
         out.merged = std::move(merged);
         return out;
     }
-    out.problem = CloudProblem::Busy;
-    out.error = "the cloud document kept changing under this save; the next one tries again";
+    out.problem = keptRefused ? CloudProblem::DocumentRefused : CloudProblem::Busy;
+    out.error = keptRefused ? "the refused cloud save cannot be set aside; it is left as it is"
+                            : "the cloud document kept changing under this save; the next one "
+                              "tries again";
     return out;
 }
 

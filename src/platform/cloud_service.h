@@ -106,6 +106,9 @@ public:
     void setString(const std::string& key, const std::string& v) { set(key, v); }
     // Every declared variable with its current value, and any other the document held.
     std::map<std::string, CloudValue> variables() const;
+    // A string as the store last held it (read there, or written by a save that reached it; at
+    // start, the device's copy): what the player may be told is saved. "0" when none.
+    std::string savedString(const std::string& key) const;
 
     // ---- Achievements and leaderboards, by the game service's ID ----
     bool isUnlocked(const std::string& achievementId) const;
@@ -170,6 +173,7 @@ private:
     std::map<std::string, CloudValue> defaults_;
     std::shared_ptr<const TypeMap> types_ = std::make_shared<TypeMap>();
     CloudDocument doc_;
+    CloudDocument saved_;       // as the store last held it
     int64_t newestSeenMs_ = 0;  // the latest stamp believed, of our writes and of what came in
     mutable bool initialized_ = false;
     int initCount_ = 0;

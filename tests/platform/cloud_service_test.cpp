@@ -12,6 +12,7 @@
 
 #include "../frontend/run_binary.h"
 #include "cloud_install.h"
+#include "platform/cloud_folder_store.h"
 
 namespace {
 
@@ -102,6 +103,54 @@ TEST(CloudService, AnUnchangedWriteKeepsItsTimeStamp) {
     a.cloud->save();
     a.settle();
     EXPECT_EQ(a.cloud->getFloat("egg"), 50);
+}
+
+// A folder whose writes fail while `full` is set (a full disk).
+class FullDiskStore : public platform::FolderStore {
+public:
+    FullDiskStore(const std::string& dir, const bool& full)
+        : FolderStore(dir, CloudService::kDocumentName), full_(full) {}
+    platform::StoreWrite replace(const std::string& text, const std::string& version) override {
+        if (!full_) return FolderStore::replace(text, version);
+        platform::StoreWrite w;
+        w.problem = platform::CloudProblem::ServerRefused;
+        w.error = "no space left";
+        return w;
+    }
+
+private:
+    const bool& full_;
+};
+
+// The player is told a save is done only once the cloud holds it: the save's callback and the
+// time of the last save (savedString) follow the store, not the request.
+TEST(CloudService, ASaveIsDoneOnlyOnceTheCloudHoldsIt) {
+    TempDir data, folder;
+    bool full = false;
+    Install a(data.path(), folder.path(), nullptr,
+              [&] { return std::make_unique<FullDiskStore>(folder.path(), full); });
+    a.signIn();
+    std::vector<bool> reached;
+    auto note = [&reached](const CloudService::SaveResult& r) {
+        reached.push_back(r.reachedCloud);
+    };
+    a.cloud->setString("timeWorld", "first");
+    a.cloud->save(note);
+    a.settle();
+    full = true;
+    a.cloud->setString("timeWorld", "second");
+    a.cloud->save(note);
+    a.settle();
+    EXPECT_EQ(reached, (std::vector<bool>{true, false}));
+    EXPECT_EQ(a.cloud->getString("timeWorld"), "second");
+    EXPECT_EQ(a.cloud->savedString("timeWorld"), "first");
+    EXPECT_EQ(a.cloud->problem(), platform::CloudProblem::ServerRefused);
+    EXPECT_TRUE(a.logged("no space left"));
+    full = false;
+    a.cloud->save(note);
+    a.settle();
+    EXPECT_EQ(a.cloud->savedString("timeWorld"), "second");
+    EXPECT_EQ(a.cloud->problem(), platform::CloudProblem::None);
 }
 
 TEST(CloudService, OfflineNothingReachesTheFolderAndTheDeviceCopySurvivesARestart) {
