@@ -18,6 +18,7 @@ class TimeCal;
 }
 namespace platform {
 class CloudService;
+class CloudStore;
 class SqlitePrefStore;
 }  // namespace platform
 
@@ -85,7 +86,9 @@ private:
     bool openStore();
     void startAds();
     void recordSounds();
-    void startClockAndCloud();
+    bool makeCloudStore(std::unique_ptr<platform::CloudStore>& store);
+    void startClockAndCloud(std::unique_ptr<platform::CloudStore> store);
+    void flushCloud();
     void showSaveState();
 
     Options options_;
