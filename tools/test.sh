@@ -70,11 +70,11 @@ step_package() {
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(format tidy release tsan asan package)
+[ ${#steps[@]} -gt 0 ] || steps=(format tidy release perf tsan asan package)
 failed=()
 for s in "${steps[@]}"; do
     if ! declare -F "step_$s" >/dev/null; then
-        echo "test.sh: no step '$s' (format tidy release tsan asan package)" >&2
+        echo "test.sh: no step '$s' (format tidy release perf tsan asan package)" >&2
         exit 2
     fi
     echo "== $s"
