@@ -89,6 +89,13 @@ Pose pulse(double t) {
     return p;
 }
 
+// Something on its way: a steady turn, once a second.
+Pose spin(double t) {
+    Pose p;
+    p.angle = static_cast<float>(360 * std::fmod(std::max(0.0, t), 1.0));
+    return p;
+}
+
 struct StateMotion {
     const char* state;
     Pose (*pose)(double);
@@ -103,6 +110,7 @@ constexpr StateMotion kMotions[] = {
     {"spiki", flare},
     {"bump", bump},
     {"pulse", pulse},
+    {"spin", spin},
 };
 
 }  // namespace

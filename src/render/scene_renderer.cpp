@@ -708,7 +708,7 @@ void OffscreenRenderer::draw(engine::Engine& engine) {
 }
 
 bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std::string& path,
-                 std::string& error, const platform::AdSdk* ads) {
+                 std::string& error, const platform::AdSdk* ads, int language) {
     SdlLibs libs;
     if (!libs.ok()) {
         error = libs.error();
@@ -725,7 +725,8 @@ bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std
     off.draw(engine);
     if (ads) {
         const View& v = off.view();
-        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
+        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view(),
+                   language);
         SDL_RenderPresent(off.renderer());
     }
     if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {

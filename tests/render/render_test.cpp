@@ -600,3 +600,33 @@ TEST(WindowInput, AButtonLooksPressedOnlyWhileHeldOnIt) {
 }
 
 }  // namespace
+
+// A press belongs to what was on screen when it went down: one that started on the game's
+// button still buys when an ad opens before the release; one that starts on the ad is the ad's.
+TEST(WindowInput, APressGoesWhereItWentDownWhenAnAdOpensInBetween) {
+    frontend::PointerSpace space;
+    auto buttonAt = [](engine::Vec2 p) -> std::string { return p.x < 100 ? "buy" : ""; };
+    auto event = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 50;
+        return e;
+    };
+    struct Case {
+        bool adAtDown, adAtUp;
+        size_t gameTaps, adTaps;
+    } cases[] = {
+        {false, false, 1, 0}, {false, true, 1, 0}, {true, true, 0, 1}, {true, false, 0, 1}};
+    for (const Case& c : cases) {
+        frontend::InputRouter router;
+        frontend::InputActions out;
+        router.setAdCovers(c.adAtDown);
+        router.handle(event(SDL_MOUSEBUTTONDOWN), space, buttonAt, out);
+        EXPECT_EQ(router.pressed(), c.adAtDown ? "" : "buy");
+        router.setAdCovers(c.adAtUp);
+        router.handle(event(SDL_MOUSEBUTTONUP), space, buttonAt, out);
+        EXPECT_EQ(out.taps.size(), c.gameTaps) << c.adAtDown << c.adAtUp;
+        EXPECT_EQ(out.adTaps.size(), c.adTaps) << c.adAtDown << c.adAtUp;
+    }
+}
