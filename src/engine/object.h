@@ -55,6 +55,10 @@ public:
     int handlerArg = 0;
     // A panel that covers the game: the handler that closes it (its "ok"), called by the back key.
     std::string closeHandler;
+    // Covers the game (dims what lies beneath) without a close handler: a panel that goes by
+    // itself.
+    bool covers = false;
+    bool coversGame() const { return covers || !closeHandler.empty(); }
 
     // Sliders
     float value = 0, minValue = 0, maxValue = 1;

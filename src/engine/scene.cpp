@@ -35,7 +35,10 @@ Object* Scene::find(const std::string& name) const {
 
 Object* Scene::addObject(std::unique_ptr<Object> obj) {
     Object* raw = obj.get();
-    if (!raw->isClone) byName_.emplace(raw->name, raw);
+    if (!raw->isClone) {
+        byName_.emplace(raw->name, raw);
+        planned_ = false;
+    }
     objects_.push_back(std::move(obj));
     treeVersion_ = nextTreeVersion();
     return raw;
@@ -121,19 +124,43 @@ bool Scene::click(const std::string& name) {
 const Object* Scene::topPanel() const {
     const Object* top = nullptr;
     for (const auto& o : objects_)
-        if (!o->parent && !o->closeHandler.empty() && o->visible() &&
-            (!top || o->order >= top->order))
+        if (!o->parent && o->coversGame() && o->visible() && (!top || o->order >= top->order))
             top = o.get();
     return top;
 }
 
 bool Scene::closeTopPanel() {
     const Object* top = topPanel();
-    return top && invoke(top->closeHandler);
+    return top && !top->closeHandler.empty() && invoke(top->closeHandler);
+}
+
+// The bars are the roots that span the canvas at its top and bottom edge; the panels' box holds
+// every root that covers the game. Only clones (world objects) come after the load, so the plan
+// is made once.
+const CanvasPlan& Scene::plan() const {
+    if (planned_) return plan_;
+    planned_ = true;
+    plan_ = {};
+    bool anyPanel = false;
+    float left = kCanvasWidth, top = kCanvasHeight, right = 0, bottom = 0;
+    for (const auto& o : objects_) {
+        if (o->parent || o->layer != Layer::UI || o->isClone) continue;
+        Anchor a = defaultAnchor(*o);
+        bool spans = o->x <= 0 && o->x + o->w >= kCanvasWidth;
+        if (a == Anchor::Top && spans && o->y <= 0) plan_.topBar = std::max(plan_.topBar, o->h);
+        if (a == Anchor::Bottom && spans && o->y + o->h >= kCanvasHeight)
+            plan_.bottomBar = std::max(plan_.bottomBar, kCanvasHeight - o->y);
+        if (a != Anchor::Center || !o->coversGame()) continue;
+        anyPanel = true;
+        left = std::min(left, o->x), top = std::min(top, o->y);
+        right = std::max(right, o->x + o->w), bottom = std::max(bottom, o->y + o->h);
+    }
+    if (anyPanel) plan_.panels = {left, top, right - left, bottom - top};
+    return plan_;
 }
 
 ScreenLayout Scene::layout() const {
-    return ScreenLayout(engine_.screen(), camera_);
+    return ScreenLayout(engine_.screen(), camera_, plan());
 }
 
 Object* Scene::buttonAt(float sx, float sy) const {

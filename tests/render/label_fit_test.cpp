@@ -38,10 +38,10 @@ struct Misfit {
 std::vector<Misfit> misfits(engine::Scene& scene, render::Fonts& fonts) {
     std::vector<Misfit> out;
     engine::ScreenLayout layout = scene.layout();
-    float s = layout.scale();
     for (const auto& o : scene.objects()) {
         if (o->isClone || o->layer != engine::Layer::UI || !o->hasText() || o->text.empty())
             continue;
+        float s = layout.scaleOf(*o);
         engine::Rect r = layout.rectOf(*o);
         engine::Rect box = o->kind == engine::Kind::Button ? render::captionTextBox(*o, r, s)
                                                            : render::labelTextBox(*o, r, s);

@@ -415,6 +415,9 @@ TEST(Render, TextShrinksAndWrapsToStayInsideItsBox) {
          1},
         {"Üstünkörüşçülükçülerimizden", 40, 150, 30, true, 0},
         {"MAX", 25, 0, 0, false, 0},
+        // A long run of spaces stands for a line break; a double space stays one line.
+        {"you can rebirth now!                     rewards after", 20, 0, 0, false, 1},
+        {"two  spaces", 20, 0, 0, false, 0},
     };
     for (const auto& k : cases) {
         render::TextRequest r;
@@ -458,7 +461,8 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
                  {"moonChickenIdleiki", 0},
                  {"spiki", 1.75},
                  {"bump", 0.25},
-                 {"pulse", 0}};
+                 {"pulse", 0},
+                 {"spin", 0}};
     for (const auto& k : cases) {
         bool any = false;
         for (double t = 0; t < 3; t += 0.05) any = any || moved(render::poseFor(k.state, t));
