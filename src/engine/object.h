@@ -59,6 +59,8 @@ public:
     // itself.
     bool covers = false;
     bool coversGame() const { return covers || !closeHandler.empty(); }
+    // A short notice: one shows at a time, placed clear of what was pressed (Scene).
+    bool notice = false;
 
     // Sliders
     float value = 0, minValue = 0, maxValue = 1;

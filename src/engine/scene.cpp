@@ -116,9 +116,96 @@ bool Scene::click(const std::string& name) {
         Rect r = layout().rectOf(*o);
         pressPoint_ = Vec2{r.x + r.w / 2, r.y + r.h / 2};
     }
+    if (!o->handler.empty()) lastPressed_ = o;
     bool handled = o->handler.empty() || invoke(o->handler, o->handlerArg);
     pressPoint_.reset();
     return handled;
+}
+
+void Scene::settleNotices() {
+    if (!noticesListed_) {
+        noticesListed_ = true;
+        for (const auto& o : objects_)
+            if (o->notice && !o->isClone) notices_.push_back(o.get());
+        noticeShown_.assign(notices_.size(), false);
+        for (size_t i = 0; i < notices_.size(); ++i) noticeShown_[i] = notices_[i]->activeSelf;
+    }
+    Object* newest = nullptr;
+    for (size_t i = 0; i < notices_.size(); ++i)
+        if (notices_[i]->activeSelf && !noticeShown_[i]) newest = notices_[i];
+    if (newest) {
+        for (Object* n : notices_)
+            if (n != newest) n->setActive(false);
+        placeNotice(*newest);
+    }
+    for (size_t i = 0; i < notices_.size(); ++i) noticeShown_[i] = notices_[i]->activeSelf;
+}
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A panel's title and close button: the band from its top to the bottom of its close button.
+Rect headerOf(const Object& panel, const ScreenLayout& l) {
+    Rect r = l.rectOf(panel);
+    float bottom = r.y + 56 * l.scaleOf(panel);
+    std::vector<const Object*> open{&panel};
+    while (!open.empty()) {
+        const Object* o = open.back();
+        open.pop_back();
+        if (o->kind == Kind::Button && o->handler == panel.closeHandler && o != &panel) {
+            Rect c = l.rectOf(*o);
+            bottom = c.y + c.h;
+        }
+        open.insert(open.end(), o->children.begin(), o->children.end());
+    }
+    return {r.x, r.y, r.w, bottom - r.y};
+}
+
+}  // namespace
+
+void Scene::placeNotice(Object& n) {
+    float& home = noticeHome_.try_emplace(&n, n.y).first->second;
+    n.y = home;
+    ScreenLayout l = layout();
+    Rect at = l.rectOf(n);
+    const Object* top = topPanel();
+    const Screen& screen = engine_.screen();
+    // Where it may stand: inside its own panel, else inside the panel on top, else on screen.
+    Rect room =
+        n.parent ? l.rectOf(*n.parent)
+        : top    ? l.rectOf(*top)
+                 : Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    std::vector<Rect> keepClear;
+    std::optional<Rect> pressed;
+    if (lastPressed_ && lastPressed_->visible()) {
+        // The control with the row it stands in (a row of a panel: not a root, smaller than the
+        // room); a field pressed anywhere leaves nothing in particular to keep clear.
+        const Object* p = lastPressed_;
+        const Object* row = p->parent;
+        if (row && row->parent &&
+            row->w * row->h < (room.w * room.h) / (l.scaleOf(*row) * l.scaleOf(*row)) / 2)
+            p = row;
+        Rect r = l.rectOf(*p);
+        if (r.w * r.h < screen.width * screen.height / 4.0f) pressed = r, keepClear.push_back(r);
+    }
+    std::optional<Rect> header;
+    if (top && !top->closeHandler.empty()) header = headerOf(*top, l), keepClear.push_back(*header);
+    // Where the scene puts it, else next to what was pressed (below it, then above), else just
+    // under the title.
+    float gap = 4 * l.scaleOf(n);
+    std::vector<float> tops{at.y};
+    if (pressed) tops.insert(tops.end(), {pressed->y + pressed->h + gap, pressed->y - gap - at.h});
+    if (header) tops.push_back(header->y + header->h + gap);
+    for (float y : tops) {
+        Rect c{at.x, y, at.w, at.h};
+        if (c.y < room.y || c.y + c.h > room.y + room.h) continue;
+        if (std::ranges::any_of(keepClear, [&](const Rect& k) { return overlaps(c, k); })) continue;
+        n.y = home + (y - at.y) / l.scaleOf(n);
+        return;
+    }
 }
 
 const Object* Scene::topPanel() const {

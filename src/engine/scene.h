@@ -86,6 +86,10 @@ public:
     void runUpdateHooks();
     void moveBodies(float dt);
     void removeDestroyed();
+    // Notices come one at a time: one just shown hides the others and is placed so that it
+    // covers neither the control last pressed nor the title and close button of the panel on
+    // top (moved up or down from where the scene puts it).
+    void settleNotices();
     void notifyPause(bool paused);
     void notifyQuit();
 
@@ -112,6 +116,12 @@ private:
     std::optional<Vec2> pressPoint_;
     mutable CanvasPlan plan_;
     mutable bool planned_ = false;
+    void placeNotice(Object& notice);
+    const Object* lastPressed_ = nullptr;  // the last control pressed, for the notices
+    std::vector<Object*> notices_;
+    std::vector<bool> noticeShown_;
+    std::map<const Object*, float> noticeHome_;
+    bool noticesListed_ = false;
     std::vector<Popup> popups_;
 };
 

@@ -55,6 +55,7 @@ void readFields(const json& j, Object& o) {
     o.handlerArg = j.value("arg", 0);
     o.closeHandler = j.value("close", "");
     o.covers = j.value("covers", false);
+    o.notice = j.value("notice", false);
     o.value = j.value("value", 0.0f);
     o.minValue = j.value("min", 0.0f);
     o.maxValue = j.value("max", 1.0f);

@@ -132,6 +132,36 @@ Layout fit(Fonts& fonts, const TextRequest& r) {
     return l;
 }
 
+// The box of the pixels each line puts down where the block would place it.
+void inkOf(const Layout& l, Align align, TextFit& out) {
+    int skip = TTF_FontLineSkip(l.font);
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        if (l.lines[i].empty()) continue;
+        SurfacePtr s(TTF_RenderUTF8_Blended(l.font, l.lines[i].c_str(), SDL_Color{0, 0, 0, 255}));
+        if (!s || SDL_LockSurface(s.get()) != 0) continue;
+        int x0 = align == Align::Left    ? 0
+                 : align == Align::Right ? out.w - s->w
+                                         : (out.w - s->w) / 2;
+        int y0 = static_cast<int>(i) * skip;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 r = 0, g = 0, b = 0, a = 0;
+                SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+                if (a == 0) continue;
+                int px = x0 + x, py = y0 + y;
+                if (!out.inked) out.inkLeft = out.inkRight = px, out.inkTop = out.inkBottom = py;
+                out.inked = true;
+                out.inkLeft = std::min(out.inkLeft, px), out.inkTop = std::min(out.inkTop, py);
+                out.inkRight = std::max(out.inkRight, px + 1);
+                out.inkBottom = std::max(out.inkBottom, py + 1);
+            }
+        }
+        SDL_UnlockSurface(s.get());
+    }
+}
+
 }  // namespace
 
 TextFit measureText(Fonts& fonts, const TextRequest& r) {
@@ -142,6 +172,7 @@ TextFit measureText(Fonts& fonts, const TextRequest& r) {
     for (const auto& line : l.lines) out.w = std::max(out.w, textWidth(l.font, line));
     out.h = blockHeight(l.font, l.lines);
     out.fits = (r.boxW <= 0 || out.w <= r.boxW) && (r.boxH <= 0 || out.h <= r.boxH);
+    inkOf(l, r.align, out);
     return out;
 }
 

@@ -116,12 +116,14 @@ TEST(Feedback, TheResultNoticeKeepsOffTheRowJustTapped) {
     auto& scene = *f.eng->scene();
     const float home = f.obj("notEnough").y;
     ASSERT_TRUE(scene.click("chickenBuyButton"));  // the first row, under the notice's place
+    f.frames(1);                                   // placed before the frame is drawn
     ASSERT_TRUE(f.shown("notEnough"));
     engine::Rect notice = scene.layout().rectOf(f.obj("notEnough"));
     engine::Rect row = scene.layout().rectOf(f.obj("chickenRow"));
     EXPECT_TRUE(notice.y >= row.y + row.h || notice.y + notice.h <= row.y) << "covers the row";
     f.seconds(2.1);
     ASSERT_TRUE(scene.click("tapBuyButton"));  // a row further down: the notice stays put
+    f.frames(1);
     EXPECT_EQ(f.obj("notEnough").y, home);
 }
 
