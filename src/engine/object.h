@@ -61,6 +61,8 @@ public:
     bool coversGame() const { return covers || !closeHandler.empty(); }
     // A short notice: one shows at a time, placed clear of what was pressed (Scene).
     bool notice = false;
+    // Its animation starts over each time it comes into view (a cover's moving parts).
+    bool replay = false;
 
     // Sliders
     float value = 0, minValue = 0, maxValue = 1;

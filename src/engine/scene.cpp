@@ -122,14 +122,27 @@ bool Scene::click(const std::string& name) {
     return handled;
 }
 
-void Scene::settleNotices() {
+void Scene::settleShown() {
     if (!noticesListed_) {
         noticesListed_ = true;
-        for (const auto& o : objects_)
-            if (o->notice && !o->isClone) notices_.push_back(o.get());
+        for (const auto& o : objects_) {
+            if (o->isClone) continue;
+            if (o->notice) notices_.push_back(o.get());
+            if (o->replay) replays_.push_back(o.get());
+        }
         noticeShown_.assign(notices_.size(), false);
         for (size_t i = 0; i < notices_.size(); ++i) noticeShown_[i] = notices_[i]->activeSelf;
+        replayShown_.assign(replays_.size(), false);
     }
+    settleNotices();
+    for (size_t i = 0; i < replays_.size(); ++i) {
+        bool shown = replays_[i]->visible();
+        if (shown && !replayShown_[i]) replays_[i]->play(replays_[i]->animState, engine_.time());
+        replayShown_[i] = shown;
+    }
+}
+
+void Scene::settleNotices() {
     Object* newest = nullptr;
     for (size_t i = 0; i < notices_.size(); ++i)
         if (notices_[i]->activeSelf && !noticeShown_[i]) newest = notices_[i];

@@ -86,10 +86,11 @@ public:
     void runUpdateHooks();
     void moveBodies(float dt);
     void removeDestroyed();
-    // Notices come one at a time: one just shown hides the others and is placed so that it
-    // covers neither the control last pressed nor the title and close button of the panel on
-    // top (moved up or down from where the scene puts it).
-    void settleNotices();
+    // After the frame's handlers and routines, before it is drawn: notices come one at a time
+    // (one just shown hides the others and is placed so that it covers neither the control last
+    // pressed nor the title and close button of the panel on top, moved up or down from where
+    // the scene puts it), and what replays its animation starts it as it comes into view.
+    void settleShown();
     void notifyPause(bool paused);
     void notifyQuit();
 
@@ -116,7 +117,10 @@ private:
     std::optional<Vec2> pressPoint_;
     mutable CanvasPlan plan_;
     mutable bool planned_ = false;
+    void settleNotices();
     void placeNotice(Object& notice);
+    std::vector<Object*> replays_;
+    std::vector<bool> replayShown_;
     const Object* lastPressed_ = nullptr;  // the last control pressed, for the notices
     std::vector<Object*> notices_;
     std::vector<bool> noticeShown_;

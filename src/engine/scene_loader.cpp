@@ -56,6 +56,7 @@ void readFields(const json& j, Object& o) {
     o.closeHandler = j.value("close", "");
     o.covers = j.value("covers", false);
     o.notice = j.value("notice", false);
+    o.replay = j.value("replay", false);
     o.value = j.value("value", 0.0f);
     o.minValue = j.value("min", 0.0f);
     o.maxValue = j.value("max", 1.0f);

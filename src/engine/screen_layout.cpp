@@ -153,9 +153,19 @@ Rect ScreenLayout::rectOf(const Object& o) const {
     if (o.layer == Layer::World) return worldScreenRect(o, camera_, screen_);
     const Object& root = rootOf(o);
     float ox = 0, oy = 0, s = 1;
-    Rect r = rootRect(root, defaultAnchor(root), ox, oy, s);
+    Anchor a = defaultAnchor(root);
+    Rect r = rootRect(root, a, ox, oy, s);
     if (&root == &o) return r;
-    return {ox + (o.absX() - root.x) * s, oy + (o.absY() - root.y) * s, o.w * s, o.h * s};
+    Rect c{ox + (o.absX() - root.x) * s, oy + (o.absY() - root.y) * s, o.w * s, o.h * s};
+    // A plain layer of a full-screen cover stretches with it where it meets the canvas's edges
+    // (art keeps its shape and stays in the column).
+    if (a == Anchor::Fill && o.kind == Kind::Panel && o.art.empty()) {
+        float left = o.absX(), top = o.absY();
+        if (left <= 0 && left + o.w >= kCanvasWidth) c.x = r.x, c.w = r.w;
+        if (top <= 0) c.h += c.y - r.y, c.y = r.y;
+        if (top + o.h >= kCanvasHeight) c.h = r.y + r.h - c.y;
+    }
+    return c;
 }
 
 }  // namespace engine

@@ -597,7 +597,7 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
     Pose p = &o == unposed_ ? Pose{} : poseFor(o.animState, time_ - o.animStartedAt);
     float angle = p.angle - o.rotation;  // the world's rotation is counter-clockwise
     if (o.isClone) angle += fallingSpin(o.x, o.y);
-    if (p.flame > 0) drawFlame(b, p.flame, alpha);
+    alpha *= p.fade;
 
     Box d;
     d.w = b.w * std::abs(p.scaleX);
@@ -608,6 +608,7 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
     d.y = p.pivotBottom ? b.y + b.h + shift - d.h : b.y + b.h / 2 + shift - d.h / 2;
     SDL_FPoint pivot{d.w / 2, p.pivotBottom ? d.h : d.h / 2};
     auto flip = p.scaleX < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (p.flame > 0) drawFlame(d, p.flame, alpha);  // under the ship, wherever it has gone
 
     SDL_Texture* t = nullptr;
     if (hasArt) {
