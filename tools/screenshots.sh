@@ -115,9 +115,13 @@ call MoonAutoEgg.serverup
 call MoonAutoEgg.serverup
 call MoonAutoEgg.fuelUp
 call MoonAutoEgg.antenUp
+call MoonAutoEgg.ship
 wait 4.5
+call MoonAutoEgg.RebirthPanelKapat
 tap 200 560
-frames 6
+frames 10
+tap 200 560
+wait 0.6
 screenshot $dir/moon.png
 wait 1
 call MoonAutoEgg.upanelAc
@@ -155,9 +159,8 @@ frames 2
 screenshot $dir/moon_leaderboard.png
 back
 back
-call MoonAutoEgg.ship
-wait 4.5
-frames 2
+call MoonAutoEgg.RebirthPanelAc
+wait 2.5
 screenshot $dir/moon_rebirth.png
 back
 call MoonAutoEgg.tutac

@@ -87,6 +87,29 @@ TEST(Render, TheLoadingSceneRendersToAPortraitPngWithItsText) {
     }
 }
 
+// Without a frame count the picture is the farm's first frame, not the loading screen.
+TEST(Render, AScreenshotWithoutAFrameCountShowsTheFarm) {
+    testing_support::TempDir tmp;
+    std::string path = tmp.path() + "/farm.png";
+    std::string cmd = std::string(EGGFARM_BINARY) + " --data-dir " + tmp.path() +
+                      "/save --time-server 127.0.0.1:9 --screenshot " + path;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    render::SdlLibs libs;
+    render::SurfacePtr png(IMG_Load(path.c_str()));
+    ASSERT_TRUE(png) << IMG_GetError();
+    render::SurfacePtr s(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    auto at = [&s](int x, int y) {
+        Rgba c;
+        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &c.r, &c.g,
+                    &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(near(at(270, 80), {0xf6, 0xe8, 0xc8, 255}, 24))
+        << "the top bar " << show(at(270, 80));
+    EXPECT_TRUE(near(at(108, 950), {0x72, 0x48, 0x30, 255}, 30))
+        << "the bottom bar " << show(at(108, 950));
+}
+
 // The world through the camera across the whole output, the UI in the letterboxed canvas on
 // top, parents before children, siblings in file order; hidden objects, templates and what
 // lies outside the canvas are not drawn.
