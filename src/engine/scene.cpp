@@ -194,22 +194,19 @@ void Scene::placeNotice(Object& n) {
     std::vector<Rect> keepClear;
     std::optional<Rect> pressed;
     if (lastPressed_ && lastPressed_->visible()) {
-        // The control with the row it stands in (a row of a panel: not a root, smaller than the
-        // room); a field pressed anywhere leaves nothing in particular to keep clear.
-        const Object* p = lastPressed_;
-        const Object* row = p->parent;
-        if (row && row->parent &&
-            row->w * row->h < (room.w * room.h) / (l.scaleOf(*row) * l.scaleOf(*row)) / 2)
-            p = row;
-        Rect r = l.rectOf(*p);
-        if (r.w * r.h < screen.width * screen.height / 4.0f) pressed = r, keepClear.push_back(r);
+        // A field pressed anywhere leaves nothing in particular to keep clear.
+        Rect p = l.rectOf(*lastPressed_);
+        if (p.w * p.h < screen.width * screen.height / 4.0f) pressed = p, keepClear.push_back(p);
     }
     std::optional<Rect> header;
     if (top && !top->closeHandler.empty()) header = headerOf(*top, l), keepClear.push_back(*header);
-    // Where the scene puts it, else next to what was pressed (below it, then above), else just
-    // under the title.
+    // Beside what was pressed (a notice in a row's text column tells about the button it stands
+    // by), else where the scene puts it, else below or above what was pressed, else under the
+    // title.
     float gap = 4 * l.scaleOf(n);
-    std::vector<float> tops{at.y};
+    std::vector<float> tops;
+    if (pressed) tops.push_back(pressed->y + (pressed->h - at.h) / 2);
+    tops.push_back(at.y);
     if (pressed) tops.insert(tops.end(), {pressed->y + pressed->h + gap, pressed->y - gap - at.h});
     if (header) tops.push_back(header->y + header->h + gap);
     for (float y : tops) {

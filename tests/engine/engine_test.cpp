@@ -102,8 +102,8 @@ TEST(Scene, ClicksAndTapsReachOnlyVisiblePressableButtons) {
     EXPECT_EQ(countOf(f.events, "press"), 2);
 }
 
-// A panel with a title, a close button and three rows, a notice of its own over the first row
-// and one over the field that would cover the panel's title.
+// A panel with a title, a close button and three rows, a notice of its own in the rows' text
+// column over the first row, and one over the field that would cover the panel's title.
 json noticeScene() {
     return json::parse(R"({"name": "notices", "objects": [
       {"name": "root", "kind": "panel", "w": 0, "h": 0, "components": [{"type": "Probe"}]},
@@ -116,47 +116,41 @@ json noticeScene() {
       {"name": "buy2", "kind": "button", "parent": "row2", "x": 320, "y": 20, "w": 150, "h": 60, "handler": "Probe.press"},
       {"name": "row3", "kind": "panel", "parent": "panel", "x": 10, "y": 276, "w": 480, "h": 100},
       {"name": "buy3", "kind": "button", "parent": "row3", "x": 320, "y": 20, "w": 150, "h": 60, "handler": "Probe.press"},
-      {"name": "rowNotice", "kind": "panel", "notice": true, "parent": "panel", "x": 24, "y": 54, "w": 460, "h": 46, "active": false},
+      {"name": "rowNotice", "kind": "panel", "notice": true, "parent": "panel", "x": 20, "y": 54, "w": 280, "h": 60, "active": false},
       {"name": "fieldNotice", "kind": "panel", "notice": true, "x": 40, "y": 190, "w": 460, "h": 80, "active": false}
     ]})");
 }
 
-TEST(Scene, NoticesComeOneAtATimeClearOfWhatWasPressedAndOfThePanelsTitle) {
+TEST(Scene, NoticesComeOneAtATimeBesideWhatWasPressedAndClearOfThePanelsTitle) {
     Fixture f({{0, noticeScene()}});
     ASSERT_TRUE(f.eng->enterScene(0));
     f.frames(1);
     engine::Scene& s = *f.eng->scene();
-    auto rect = [&s](const char* n) { return s.layout().rectOf(*s.find(n)); };
+    auto rect = [&s](const std::string& n) { return s.layout().rectOf(*s.find(n)); };
     auto clear = [](engine::Rect a, engine::Rect b) {
         return a.y + a.h <= b.y || b.y + b.h <= a.y || a.x + a.w <= b.x || b.x + b.w <= a.x;
     };
     engine::Object& row = *s.find("rowNotice");
     engine::Object& field = *s.find("fieldNotice");
-    const float home = row.y;
-    struct Case {
-        const char* pressed;
-        bool moves;  // off its place: it would cover the pressed control's row
-    } cases[] = {{"buy1", true}, {"buy2", false}, {"buy3", false}};
-    for (const Case& c : cases) {
+    for (int i = 1; i <= 3; ++i) {
+        std::string buy = "buy" + std::to_string(i), inRow = "row" + std::to_string(i);
         row.setActive(false);
         f.frames(1);
-        ASSERT_TRUE(s.click(c.pressed));
+        ASSERT_TRUE(s.click(buy));
         row.setActive(true);
-        f.frames(1);
-        EXPECT_EQ(row.y != home, c.moves) << c.pressed;
-        std::string rowName = std::string("row") + c.pressed[3];
-        EXPECT_TRUE(clear(rect("rowNotice"), rect(rowName.c_str()))) << c.pressed;
-        EXPECT_TRUE(clear(rect("rowNotice"), rect("title")));
-        EXPECT_TRUE(clear(rect("rowNotice"), rect("ok")));
+        f.frames(1);  // placed before the frame is drawn
+        engine::Rect n = rect("rowNotice"), r = rect(inRow);
+        EXPECT_TRUE(n.y >= r.y && n.y + n.h <= r.y + r.h) << "beside " << buy;
+        for (const char* other : {"title", "ok", "buy1", "buy2", "buy3"})
+            EXPECT_TRUE(clear(n, rect(other))) << buy << " pressed, over " << other;
     }
-    // A notice over the field, shown while the panel is open, keeps off its title and close
+    // A wide notice over the field, shown while the panel is open, keeps off its title and close
     // button and off the control pressed, and replaces the notice showing.
     field.setActive(true);
     f.frames(1);
     EXPECT_FALSE(row.activeSelf) << "replaced";
-    EXPECT_TRUE(clear(rect("fieldNotice"), rect("title")));
-    EXPECT_TRUE(clear(rect("fieldNotice"), rect("ok")));
-    EXPECT_TRUE(clear(rect("fieldNotice"), rect("row3")));
+    for (const char* other : {"title", "ok", "buy3"})
+        EXPECT_TRUE(clear(rect("fieldNotice"), rect(other))) << other;
     // The one shown last stays, whichever showed first.
     row.setActive(true);
     f.frames(1);
