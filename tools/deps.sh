@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev
-  nlohmann-json3-dev libcli11-dev fonts-dejavu-core
+  nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev fonts-dejavu-core
 )
 if [ "${1:-}" != play ]; then
   packages+=(
     libgtest-dev libbenchmark-dev clang-format clang-tidy python3
     clang libclang-rt-dev valgrind
     dpkg-dev desktop-file-utils appstream lintian man-db
+    apache2 apache2-utils openssl
   )
 fi
 missing=()
