@@ -207,7 +207,10 @@ void Scene::placeNotice(Object& n) {
     std::vector<float> tops;
     if (pressed) tops.push_back(pressed->y + (pressed->h - at.h) / 2);
     tops.push_back(at.y);
-    if (pressed) tops.insert(tops.end(), {pressed->y + pressed->h + gap, pressed->y - gap - at.h});
+    if (pressed) {
+        tops.push_back(pressed->y + pressed->h + gap);
+        tops.push_back(pressed->y - gap - at.h);
+    }
     if (header) tops.push_back(header->y + header->h + gap);
     for (float y : tops) {
         Rect c{at.x, y, at.w, at.h};
