@@ -10,6 +10,7 @@
 #include "frontend/headless.h"
 #include "frontend/render.h"
 #include "frontend/window.h"
+#include "game/value_limits.h"
 #include "persistence/save_transfer.h"
 
 namespace {
@@ -53,10 +54,11 @@ int transferSave(frontend::App& app, const std::string& exportFile, const std::s
         std::cerr << "eggfarm: cannot read " << importFile << "\n";
         return 1;
     }
-    persistence::ImportedSave save = persistence::readSave(text);
+    persistence::ImportedSave save = persistence::readSave(text, game::valueLimits(app.balances()));
     if (!save.ok()) {
         std::cerr << "eggfarm: " << importFile << " is refused, the save is unchanged: "
-                  << persistence::importErrorText(*save.error) << "\n";
+                  << persistence::importErrorText(*save.error)
+                  << (save.detail.empty() ? "" : ": " + save.detail) << "\n";
         return 1;
     }
     persistence::replaceStore(app.store(), save);

@@ -137,7 +137,7 @@ std::string exportSave(const platform::PrefStore& store) {
            base64Encode(payload);
 }
 
-ImportedSave readSave(const std::string& raw) {
+ImportedSave readSave(const std::string& raw, const ValueLimits& limits) {
     ImportedSave out;
     std::string text = trim(raw);
     auto fail = [&out](ImportError e) {
@@ -163,6 +163,8 @@ ImportedSave readSave(const std::string& raw) {
     json doc = json::parse(*payload, nullptr, false);
     auto values = doc.is_discarded() ? std::nullopt : valuesOf(doc);
     if (!values) return fail(ImportError::Damaged);
+    out.detail = vetValues(*values, limits);
+    if (!out.detail.empty()) return fail(ImportError::Impossible);
     out.values = std::move(*values);
     return out;
 }
@@ -185,6 +187,8 @@ const char* importErrorText(ImportError e) {
             return "the save text is damaged";
         case ImportError::Newer:
             return "the save comes from a newer version of the game";
+        case ImportError::Impossible:
+            return "the save holds a value no play can produce";
     }
     return "?";
 }

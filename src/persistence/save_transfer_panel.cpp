@@ -75,19 +75,23 @@ void SaveTransferPanel::importSave() {
     };
     // The clipboard first; the file in the data folder when the clipboard holds no save.
     std::string text = services_.device.clipboard();
-    ImportedSave save = readSave(text);
+    ImportedSave save = readSave(text, limits_);
     if (save.error == ImportError::NotOurs) {
         std::ifstream in(filePath());
         std::string file{std::istreambuf_iterator<char>(in), {}};
-        if (!file.empty()) save = readSave(file);
+        if (!file.empty()) save = readSave(file, limits_);
         if (file.empty() && text.empty()) return say(t::nothingToImport);
     }
     if (!save.ok()) {
-        engine().log(type + ": import refused: " + importErrorText(*save.error));
+        std::string why = importErrorText(*save.error);
+        engine().log(type + ": import refused: " + why +
+                     (save.detail.empty() ? "" : ": " + save.detail));
         switch (*save.error) {
             case ImportError::NotOurs:
                 return say(t::importNotOurs);
+            // A value no play can produce: a hand-edited or broken text, to the player damaged.
             case ImportError::Damaged:
+            case ImportError::Impossible:
                 return say(t::importDamaged);
             case ImportError::Newer:
                 return say(t::importNewer);

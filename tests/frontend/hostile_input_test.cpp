@@ -38,15 +38,20 @@ TEST(HostileInput, AnEmptyDataDirIsRefusedRatherThanMeaningTheDefault) {
 TEST(HostileInput, AnImpossibleSavedValueIsRepairedAtTheNextStartWithItsKeyNamed) {
     TempDir data;
     std::string dir = "--data-dir " + data.path() + kNoTimeServer;
-    ASSERT_EQ(runGame(dir, "set egglvl int -1\nset dil int 7\nquit\n").exitCode, 0);
-    auto r = runGame(dir, "frames 1\ndump\n");
+    ASSERT_EQ(runGame(dir, "set egglvl int -1\nset dil int 7\nset egg int 5000\nquit\n").exitCode,
+              0);
+    // A tap on the farm: the eggs saved as an int must not read as none.
+    auto r = runGame(dir, "wait 2\ncall AutoEgg.moneyUp\nframes 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto& d = r.dumps.at(0);
     EXPECT_EQ(d["prefs"]["egglvl"], 0);
     EXPECT_EQ(d["prefs"]["dil"], 0);
+    EXPECT_GT(d["prefs"]["egg"].get<double>(), 5000);
     std::string log = d["log"].dump();
     EXPECT_NE(log.find("'egglvl' held -1"), std::string::npos) << log;
     EXPECT_NE(log.find("'dil' held 7"), std::string::npos) << log;
+    EXPECT_NE(log.find("'egg' held the int 5000, but the key keeps a float"), std::string::npos)
+        << log;
 }
 
 }  // namespace
