@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -67,10 +68,14 @@ int transferSave(frontend::App& app, const std::string& exportFile, const std::s
     return 0;
 }
 
+// "WIDTHxHEIGHT", digits only; a number too long for an int is refused, never wrapped.
 bool parseScreen(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
-    char x = 0, tail = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), end, a);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
+    auto second = std::from_chars(first.ptr + 1, end, b);
+    if (second.ec != std::errc() || second.ptr != end) return false;
     if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
     w = a, h = b;
     return true;

@@ -35,6 +35,16 @@ TEST(HostileInput, AnEmptyDataDirIsRefusedRatherThanMeaningTheDefault) {
     }
 }
 
+// A screen size is read whole or refused: no number wraps round into a size that fits.
+TEST(HostileInput, AScreenSizeOutOfRangeIsRefused) {
+    for (const char* screen : {"4294967836x960", "540x4294968256", "18446744073709552156x960",
+                               "-540x960", "540x960x", "540x", "x960", "0x0", "5400x960"}) {
+        auto r = runGame(std::string("--screen ") + screen + kNoTimeServer, "quit\n");
+        EXPECT_EQ(r.exitCode, 2) << screen;
+        EXPECT_NE(r.err.find("--screen must be WIDTHxHEIGHT"), std::string::npos) << r.err;
+    }
+}
+
 TEST(HostileInput, AnImpossibleSavedValueIsRepairedAtTheNextStartWithItsKeyNamed) {
     TempDir data;
     std::string dir = "--data-dir " + data.path() + kNoTimeServer;
