@@ -35,13 +35,18 @@ TEST(HostileInput, AnEmptyDataDirIsRefusedRatherThanMeaningTheDefault) {
     }
 }
 
-// A screen size is read whole or refused: no number wraps round into a size that fits.
-TEST(HostileInput, AScreenSizeOutOfRangeIsRefused) {
+// Numbers on the command line are read whole or refused: none wraps round into one that fits.
+TEST(HostileInput, ANumberOutOfRangeOnTheCommandLineIsRefused) {
     for (const char* screen : {"4294967836x960", "540x4294968256", "18446744073709552156x960",
                                "-540x960", "540x960x", "540x", "x960", "0x0", "5400x960"}) {
         auto r = runGame(std::string("--screen ") + screen + kNoTimeServer, "quit\n");
         EXPECT_EQ(r.exitCode, 2) << screen;
         EXPECT_NE(r.err.find("--screen must be WIDTHxHEIGHT"), std::string::npos) << r.err;
+    }
+    for (const char* server : {"127.0.0.1:4294967309", "127.0.0.1:13x", "127.0.0.1:-13"}) {
+        auto r = runGame(std::string("--time-server ") + server, "quit\n");
+        EXPECT_EQ(r.exitCode, 1) << server;
+        EXPECT_NE(r.err.find("--time-server must be HOST:PORT"), std::string::npos) << r.err;
     }
 }
 
