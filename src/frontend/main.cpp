@@ -3,7 +3,6 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "core/stage_id.h"
 #include "frontend/app.h"
@@ -13,6 +12,7 @@
 #include "frontend/window.h"
 #include "game/value_limits.h"
 #include "persistence/save_transfer.h"
+#include "platform/bounded_read.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ int transferSave(frontend::App& app, const std::string& exportFile, const std::s
         std::cout << "eggfarm: the save is in " << exportFile << "\n";
         return 0;
     }
-    std::ifstream in(importFile);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) {
-        std::cerr << "eggfarm: cannot read " << importFile << "\n";
+    platform::FileRead file = platform::readBounded(importFile, persistence::kMaxSaveTextBytes);
+    if (!file.ok()) {
+        std::cerr << "eggfarm: cannot import: " << file.error << "\n";
         return 1;
     }
-    persistence::ImportedSave save = persistence::readSave(text, game::valueLimits(app.balances()));
+    persistence::ImportedSave save =
+        persistence::readSave(file.text, game::valueLimits(app.balances()));
     if (!save.ok()) {
         std::cerr << "eggfarm: " << importFile << " is refused, the save is unchanged: "
                   << persistence::importErrorText(*save.error)

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <thread>
 
 #include "frontend/music.h"
@@ -15,6 +13,7 @@
 #include "frontend/window_input.h"
 #include "frontend/window_stats.h"
 #include "platform/ad_sdk.h"
+#include "platform/bounded_read.h"
 
 namespace frontend {
 
@@ -50,10 +49,9 @@ SDL_Point initialWindowSize() {
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
-    std::ifstream in(assetsDir + "/art/chicken.svg", std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (bytes.empty()) return;
-    SurfacePtr icon = rasterise(bytes.data(), bytes.size(), 64, 64, true);
+    platform::FileRead file = platform::readBounded(assetsDir + "/art/chicken.svg", 1 << 20);
+    if (file.text.empty()) return;
+    SurfacePtr icon = rasterise(file.text.data(), file.text.size(), 64, 64, true);
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 

@@ -2,6 +2,7 @@
 // Carrying a save by hand: the whole store as one line of text (a versioned header, a CRC-32 and
 // the values as base64 JSON) and back. A text that is not ours, is damaged, comes from a newer
 // version or holds a value no play can produce is refused and changes nothing.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,10 +14,13 @@
 namespace persistence {
 
 inline constexpr int kSaveTextVersion = 1;
+// A whole save is a few KB of text; the cap keeps a text pasted or a file imported by mistake from
+// holding up the frame that reads it.
+inline constexpr size_t kMaxSaveTextBytes = 256 << 10;
 
 std::string exportSave(const platform::PrefStore& store);
 
-enum class ImportError { NotOurs, Damaged, Newer, Impossible };
+enum class ImportError { NotOurs, TooLong, Damaged, Newer, Impossible };
 const char* importErrorText(ImportError e);
 
 struct ImportedSave {
@@ -26,8 +30,8 @@ struct ImportedSave {
     bool ok() const { return !error; }
 };
 
-// Reads a save text and judges its values by the rules that repair a save at start; surrounding
-// white space is ignored.
+// Reads a save text of at most kMaxSaveTextBytes and judges its values by the rules that repair a
+// save at start; surrounding white space is ignored.
 ImportedSave readSave(const std::string& text, const ValueLimits& limits);
 // Replaces every key of the store with the save's; the caller commits (one transaction).
 void replaceStore(platform::PrefStore& store, const ImportedSave& save);

@@ -1,12 +1,16 @@
 // The real binary against input from outside that once ended or misled it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "run_binary.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::runGame;
 using testing_support::TempDir;
 
@@ -48,6 +52,56 @@ TEST(HostileInput, ANumberOutOfRangeOnTheCommandLineIsRefused) {
         EXPECT_EQ(r.exitCode, 1) << server;
         EXPECT_NE(r.err.find("--time-server must be HOST:PORT"), std::string::npos) << r.err;
     }
+}
+
+// Every file the game reads from outside is refused, with a message naming it, when it is a FIFO,
+// a device behind a symlink or a huge file: the start neither hangs nor grows without end.
+TEST(HostileInput, AFileThatIsNotARegularOneOrIsHugeIsRefusedAtOnce) {
+    enum class Plant { Fifo, DevZero, Huge };
+    auto plant = [](const std::string& path, Plant p) {
+        fs::remove(path);
+        if (p == Plant::Fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        if (p == Plant::DevZero) fs::create_symlink("/dev/zero", path);
+        if (p == Plant::Huge) {
+            std::ofstream{path};
+            fs::resize_file(path, std::uintmax_t{1} << 30);  // sparse: no disk is used
+        }
+    };
+    const std::string assets = EGGFARM_SOURCE_ASSETS;
+    struct Where {
+        const char* what;
+        std::string file;  // under the case's folder
+        std::string args;  // "DIR" stands for that folder
+    } wheres[] = {
+        {"settings", "settings.json", "--config DIR/settings.json"},
+        {"balance", "balance/farm.json", "--balance DIR/balance"},
+        {"scene", "assets/scenes/loading.json", ""},
+        {"import", "save.txt", "--import DIR/save.txt"},
+    };
+    for (const auto& w : wheres)
+        for (Plant p : {Plant::Fifo, Plant::DevZero, Plant::Huge}) {
+            TempDir dir;
+            const std::string d = dir.path();
+            fs::copy(assets + "/balance", d + "/balance");
+            fs::create_directories(d + "/assets");
+            fs::copy(assets + "/scenes", d + "/assets/scenes");
+            fs::create_directory_symlink(assets + "/balance", d + "/assets/balance");
+            fs::create_directory_symlink(assets + "/art", d + "/assets/art");
+            plant(d + "/" + w.file, p);
+            std::string args = w.args;
+            if (auto at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, d);
+            ::setenv("EGGFARM_ASSETS", (d + "/assets").c_str(), 1);
+            auto r = runGame(args + " --data-dir " + d + "/data" + kNoTimeServer, "quit\n");
+            ::unsetenv("EGGFARM_ASSETS");
+            const std::string label = std::string(w.what) + " plant " + std::to_string(int(p));
+            EXPECT_EQ(r.exitCode, 1) << label << ": " << r.err;
+            EXPECT_NE(r.err.find(d + "/" + w.file), std::string::npos) << label << ": " << r.err;
+            const char* why =
+                p == Plant::Huge ? "is 1073741824 bytes, more than the" : "is not a regular file";
+            EXPECT_NE(r.err.find(why), std::string::npos) << label << ": " << r.err;
+        }
 }
 
 TEST(HostileInput, AnImpossibleSavedValueIsRepairedAtTheNextStartWithItsKeyNamed) {

@@ -3,10 +3,13 @@
 #include "persistence/save_transfer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "../farm/farm_fixture.h"
 #include "../frontend/run_binary.h"
@@ -250,6 +253,55 @@ TEST(SaveTransfer, TheSettingsImportRefusesAValueNoPlayCanProduce) {
     bool named = false;
     for (const auto& l : f.device.allLog()) named = named || l.find("'reb'") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+}  // namespace
+
+namespace {
+
+// The import button reads the file beside the save only when it is a regular file within the
+// cap, and the clipboard only within the same cap: nothing it reads can hold up the frame.
+TEST(SaveTransfer, TheSettingsImportRefusesAFileOrClipboardItCannotReadAtOnce) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    farmtest::FarmFixture f;
+    f.settings.dataDir = dir.path();
+    f.enter();
+    f.press("tutkapat");
+    f.press("settingsPanelAc");
+    f.frames(1);
+    const std::string file = dir.path() + "/eggfarm-save.txt";
+    auto logged = [&f](const std::string& part) {
+        for (const auto& l : f.device.allLog())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string clipboard, said;
+    } cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "", file + " is not"},
+        {"device", [&] { fs::create_symlink("/dev/zero", file); }, "", file + " is not"},
+        {"huge",
+         [&] {
+             std::ofstream{file};
+             fs::resize_file(file, std::uintmax_t{1} << 30);
+         },
+         "", file + " is 1073741824 bytes"},
+        {"huge clipboard", [] {}, std::string(persistence::kMaxSaveTextBytes + 1, 'A'),
+         "longer than a save can be"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        c.plant();
+        f.device.setClipboard(c.clipboard);
+        ASSERT_TRUE(f.eng->scene()->click("importButton"));
+        EXPECT_FALSE(f.shown("importConfirm")) << c.what;
+        EXPECT_EQ(f.text("transferNoticeText"), "That is not an Egg Farm save; nothing changed")
+            << c.what;
+        EXPECT_TRUE(logged(c.said)) << c.what;
+    }
 }
 
 }  // namespace
