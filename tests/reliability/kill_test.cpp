@@ -142,7 +142,8 @@ OnDisk readSave(const std::string& path) {
     char buf[4096];
     for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
     if (!p || pclose(p) != 0) {
-        d.integrity = "sqlite3 failed on " + path + ": " + out;
+        d.integrity =
+            "the sqlite3 program (tools/deps.sh installs it) fails on " + path + ": " + out;
         return d;
     }
     for (const auto& row : nlohmann::json::parse(out, nullptr, false)) {
