@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "frontend/headless.h"
-#include "frontend/render_scene.h"
+#include "render/scene_renderer.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string lateGameScript() {
 
 struct LateFarm {
     fs::path dir;
-    std::unique_ptr<frontend::App> app;
+    std::unique_ptr<app::App> app;
     std::string error;
 
     LateFarm() {
@@ -40,11 +40,11 @@ struct LateFarm {
             return;
         }
         dir = tmpl;
-        frontend::Options o;
+        app::Options o;
         o.headless = true;
         o.dataDir = dir.string();
         o.assetsDir = EGGFARM_SOURCE_ASSETS;
-        app = std::make_unique<frontend::App>(o);
+        app = std::make_unique<app::App>(o);
         if (!app->boot()) {
             error = app->error();
             return;
@@ -95,8 +95,8 @@ BENCHMARK(BM_FarmLateGameLogicPaced)
 void BM_FarmLateGameRendered(benchmark::State& state) {
     LateFarm farm;
     if (!farm.error.empty()) return state.SkipWithError(farm.error.c_str());
-    frontend::SdlLibs libs;
-    frontend::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS, nullptr);
+    render::SdlLibs libs;
+    render::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS, nullptr);
     if (!libs.ok() || !off.ok()) return state.SkipWithError("no offscreen renderer");
     bool onlyIfChanged = state.range(0) == 1;
     long drawn = 0;

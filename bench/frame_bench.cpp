@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "frontend/render_scene.h"
+#include "render/scene_renderer.h"
 
 namespace {
 
@@ -148,11 +148,11 @@ void BM_FrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_FrameHeadless);
 
 void BM_FrameRendered(benchmark::State& state) {
-    frontend::SdlLibs libs;
+    render::SdlLibs libs;
     Bench b(state.range(0) == 1);
     if (!b.ok() || !libs.ok()) return state.SkipWithError("the bench scene does not start");
-    frontend::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS,
-                                    [&b](const std::string& l) { b.log.push_back(l); });
+    render::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS,
+                                  [&b](const std::string& l) { b.log.push_back(l); });
     b.eng->onRender = [&] { off.draw(*b.eng); };
     for (int i = 0; i < 5; ++i) b.eng->frame(1.0 / 61);  // rasterise the art once
     size_t before = off.scene().text().renders();

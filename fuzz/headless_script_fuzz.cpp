@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/app.h"
+#include "app/app.h"
 #include "frontend/headless.h"
 
 namespace {
@@ -27,17 +27,17 @@ bool runsLongOrWritesFiles(const std::string& script) {
     return false;
 }
 
-frontend::App& app() {
-    static frontend::App* a = [] {
+app::App& sharedApp() {
+    static app::App* a = [] {
         char tmpl[] = "/tmp/eggfarm-fuzz-XXXXXX";
         std::string dir = mkdtemp(tmpl);
-        frontend::Options opt;
+        app::Options opt;
         opt.headless = true;
         opt.dataDir = dir;
         opt.cloudDir = dir + "/cloud";
         opt.timeServer = "127.0.0.1:9";
         opt.assetsDir = EGGFARM_SOURCE_ASSETS_DIR;
-        auto* made = new frontend::App(opt);
+        auto* made = new app::App(opt);
         if (!made->boot()) __builtin_trap();
         return made;
     }();
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096 || runsLongOrWritesFiles(script)) return 0;
     std::istringstream in(script);
     std::ostringstream out, err;
-    frontend::runHeadless(app(), in, out, err);
+    frontend::runHeadless(sharedApp(), in, out, err);
     return 0;
 }

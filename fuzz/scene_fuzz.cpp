@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/app.h"
 #include "core/services.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
-#include "frontend/app.h"
 #include "game/registry.h"
 #include "platform/device.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::Settings settings;
     static core::Services services{store, device, settings, false, nullptr, nullptr, nullptr, {}};
     static engine::Engine eng(
-        frontend::sceneFiles(EGGFARM_SOURCE_ASSETS_DIR),
+        app::sceneFiles(EGGFARM_SOURCE_ASSETS_DIR),
         game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
         [](const std::string&) {});
     auto doc = nlohmann::json::parse(reinterpret_cast<const char*>(data),

@@ -9,8 +9,8 @@
 
 #include "core/format.h"
 #include "core/stage_id.h"
-#include "frontend/render.h"
 #include "platform/ad_sdk.h"
+#include "render/png.h"
 
 namespace frontend {
 
@@ -49,12 +49,12 @@ json rectJson(const engine::Rect& r) {
     return json::array({tenth(r.x), tenth(r.y), tenth(r.w), tenth(r.h)});
 }
 
-double frameDelta(App& app) {
+double frameDelta(app::App& app) {
     int fps = app.engine().targetFrameRate();
     return 1.0 / (fps > 0 ? fps : core::kTargetFrameRate);
 }
 
-void runFrames(App& app, long n) {
+void runFrames(app::App& app, long n) {
     double dt = frameDelta(app);
     for (long i = 0; i < n; ++i) {
         app.awaitClockReading();
@@ -63,7 +63,7 @@ void runFrames(App& app, long n) {
     }
 }
 
-void settle(App& app) {
+void settle(app::App& app) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto busy = [&app] {
         for (auto& probe : app.services().busyProbes)
@@ -76,7 +76,7 @@ void settle(App& app) {
 }
 
 // A run that ends with progress the disk never got says so, and fails.
-int reportUnsaved(App& app, std::ostream& err) {
+int reportUnsaved(app::App& app, std::ostream& err) {
     std::string why = app.unsavedError();
     if (why.empty()) return 0;
     err << "eggfarm: progress of this run is not saved: " << why << "\n";
@@ -85,7 +85,7 @@ int reportUnsaved(App& app, std::ostream& err) {
 
 }  // namespace
 
-std::string dumpState(App& app) {
+std::string dumpState(app::App& app) {
     engine::Engine& eng = app.engine();
     json prefs = json::object();
     app.store().forEach([&prefs](const std::string& k, const platform::PrefValue& v) {
@@ -133,7 +133,7 @@ namespace {
 
 // One script line as a command sees it.
 struct Line {
-    App& app;
+    app::App& app;
     const std::string& text;  // the whole line: set's string value may hold spaces
     const std::vector<std::string>& args;
     std::ostream& out;
@@ -216,8 +216,8 @@ void ad(Line& l) {
 
 void screenshot(Line& l) {
     std::string error;
-    if (!renderToPng(l.app.engine(), l.app.options().assetsDir, l.args[0], error,
-                     l.app.services().ads))
+    if (!render::renderToPng(l.app.engine(), l.app.options().assetsDir, l.args[0], error,
+                             l.app.services().ads))
         throw ScriptError{"screenshot failed: " + error};
 }
 
@@ -285,7 +285,7 @@ std::string scriptHelp() {
     return text;
 }
 
-int runHeadless(App& app, std::istream& script, std::ostream& out, std::ostream& err) {
+int runHeadless(app::App& app, std::istream& script, std::ostream& out, std::ostream& err) {
     std::string text;
     for (int lineNo = 1; std::getline(script, text); ++lineNo) {
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);

@@ -4,15 +4,15 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/app.h"
+#include "autoplay/cli.h"
 #include "core/stage_id.h"
-#include "frontend/app.h"
-#include "frontend/autoplay_cli.h"
 #include "frontend/headless.h"
-#include "frontend/render.h"
 #include "frontend/window.h"
 #include "game/value_limits.h"
 #include "persistence/save_transfer.h"
 #include "platform/bounded_read.h"
+#include "render/png.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::optional<double> parseUtc(const std::string& text) {
 }
 
 // --export and --import: the save as one line of text, out to a file or in from one.
-int transferSave(frontend::App& app, const std::string& exportFile, const std::string& importFile) {
+int transferSave(app::App& app, const std::string& exportFile, const std::string& importFile) {
     if (!exportFile.empty()) {
         std::ofstream out(exportFile);
         out << persistence::exportSave(app.store()) << "\n";
@@ -85,7 +85,7 @@ bool parseScreen(const std::string& text, int& w, int& h) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Egg Farm: an idle egg farm for phones, here on the desktop."};
-    frontend::Options opt;
+    app::Options opt;
     std::string script, utcText, screenshot, screenText, exportFile, importFile;
     int screenshotFrames = 1;
     cli.add_flag("--headless", opt.headless,
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
                    "Replace the save with the one in FILE (written by --export) and exit");
     cli.add_option("--balance", opt.balanceDir,
                    "Folder of balance files (farm.json, moon.json) to play instead of the shipped");
-    frontend::autoplay::Args autoplay;
-    frontend::autoplay::addOptions(cli, autoplay);
+    autoplay::Args autoplay;
+    autoplay::addOptions(cli, autoplay);
     cli.footer(frontend::scriptHelp());
     cli.add_option("--commit-journal", opt.commitJournal,
                    "Note every commit of the save in this file (for the kill test)")
@@ -131,11 +131,11 @@ int main(int argc, char** argv) {
                   << screenText << "'\n";
         return 2;
     }
-    opt.assetsDir = frontend::findAssetsDir(argv[0]);
+    opt.assetsDir = app::findAssetsDir(argv[0]);
     if (autoplay.on) {
         std::string command = "eggfarm";
         for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
-        return frontend::autoplay::run(autoplay, opt, command);
+        return autoplay::run(autoplay, opt, command);
     }
     bool offscreen =
         opt.headless || !screenshot.empty() || !exportFile.empty() || !importFile.empty();
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     }
     opt.headless = offscreen;
 
-    frontend::App app(opt);
+    app::App app(opt);
     if (!app.boot()) {
         std::cerr << "eggfarm: " << app.error() << "\n";
         return 1;
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
             app.clock += 1.0 / core::kTargetFrameRate;
             app.frame(1.0 / core::kTargetFrameRate);
         }
-        if (!frontend::renderToPng(app.engine(), opt.assetsDir, screenshot, error)) {
+        if (!render::renderToPng(app.engine(), opt.assetsDir, screenshot, error)) {
             std::cerr << "eggfarm: " << error << "\n";
             return 1;
         }

@@ -6,14 +6,14 @@
 #include <iostream>
 #include <thread>
 
-#include "frontend/music.h"
-#include "frontend/render_scene.h"
-#include "frontend/sdl_libs.h"
-#include "frontend/test_ad.h"
+#include "audio/music.h"
 #include "frontend/window_input.h"
 #include "frontend/window_stats.h"
 #include "platform/ad_sdk.h"
 #include "platform/bounded_read.h"
+#include "render/scene_renderer.h"
+#include "render/sdl_libs.h"
+#include "render/test_ad.h"
 
 namespace frontend {
 
@@ -51,23 +51,23 @@ SDL_Point initialWindowSize() {
 void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
     platform::FileRead file = platform::readBounded(assetsDir + "/art/chicken.svg", 1 << 20);
     if (file.text.empty()) return;
-    SurfacePtr icon = rasterise(file.text.data(), file.text.size(), 64, 64, true);
+    render::SurfacePtr icon = render::rasterise(file.text.data(), file.text.size(), 64, 64, true);
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
 // The game's sound effects, mixed over the music.
 class WindowSounds : public core::SoundCues {
 public:
-    explicit WindowSounds(Music& m) : music_(m) {}
+    explicit WindowSounds(audio::Music& m) : music_(m) {}
     void play(core::Cue c) override { music_.playCue(c); }
 
 private:
-    Music& music_;
+    audio::Music& music_;
 };
 
 class GameWindow {
 public:
-    explicit GameWindow(App& app) : app_(app) {}
+    explicit GameWindow(app::App& app) : app_(app) {}
     ~GameWindow() {
         app_.engine().onRender = nullptr;
         app_.services().sounds = nullptr;
@@ -87,12 +87,12 @@ private:
     void present(bool whole);
     void pace();
 
-    App& app_;
-    WindowPtr window_;
-    RendererPtr renderer_;
-    std::unique_ptr<SceneRenderer> drawer_;
+    app::App& app_;
+    render::WindowPtr window_;
+    render::RendererPtr renderer_;
+    std::unique_ptr<render::SceneRenderer> drawer_;
     InputRouter input_;
-    Music music_;
+    audio::Music music_;
     WindowSounds sounds_{music_};
     PointerSpace space_;
     int vsync_ = -1;
@@ -134,15 +134,15 @@ bool GameWindow::open() {
     SDL_SetWindowMinimumSize(window_.get(), 360, 640);  // the smallest screen labels fit
     setWindowIcon(window_.get(), app_.options().assetsDir);
     engine::Engine& eng = app_.engine();
-    drawer_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.options().assetsDir,
-                                              [&eng](const std::string& l) { eng.log(l); });
+    drawer_ = std::make_unique<render::SceneRenderer>(renderer_.get(), app_.options().assetsDir,
+                                                      [&eng](const std::string& l) { eng.log(l); });
     drawer_->art().rasteriseInBackground();
     // A software window keeps its pixels between presents and can be updated in parts.
     SDL_RendererInfo info{};
     softwareWindow_ =
         SDL_GetRendererInfo(renderer_.get(), &info) == 0 && std::string(info.name) == "software";
-    drawer_->keepFrames(softwareWindow_ ? SceneRenderer::Keep::Target
-                                        : SceneRenderer::Keep::BackBuffer);
+    drawer_->keepFrames(softwareWindow_ ? render::SceneRenderer::Keep::Target
+                                        : render::SceneRenderer::Keep::BackBuffer);
     eng.onRender = [this] { render(); };
     app_.services().sounds = &sounds_;
     app_.device().setClipboardAccess(
@@ -165,7 +165,7 @@ void GameWindow::readOutputSize() {
     if (w <= 0 || h <= 0) return;
     if (w != space_.view.width || h != space_.view.height)
         SDL_RenderSetViewport(renderer_.get(), nullptr);  // some renderers keep the old one
-    space_.view = View::fit(w, h, app_.engine().screen().safe);
+    space_.view = render::View::fit(w, h, app_.engine().screen().safe);
     space_.pointScaleX = ww > 0 ? static_cast<float>(w) / ww : 1;
     space_.pointScaleY = wh > 0 ? static_cast<float>(h) / wh : 1;
     app_.engine().setScreenSize(w, h);
@@ -238,9 +238,9 @@ void GameWindow::render() {
         SDL_RenderClear(renderer_.get());
     }
     if (ad && drew) {
-        const View& v = space_.view;
-        drawTestAd(renderer_.get(), CanvasPlacement{v.scale, v.canvasX, v.canvasY},
-                   app_.ads()->view());
+        const render::View& v = space_.view;
+        render::drawTestAd(renderer_.get(), render::CanvasPlacement{v.scale, v.canvasX, v.canvasY},
+                           app_.ads()->view());
     }
     if (drew) {  // a held frame still owes the screen its redraw
         adDrawn_ = ad;
@@ -317,7 +317,8 @@ int GameWindow::run() {
         last_ = now;
         device.setBackKeyReleased(false);
         const engine::Scene* shown = app_.engine().scene();
-        music_.setPlaying(musicWanted(shown), tuneOfScene(shown ? shown->index() : 0));
+        music_.setPlaying(audio::musicWanted(shown),
+                          audio::tuneOfScene(shown ? shown->index() : 0));
         if (device.quitRequested()) break;
         pace();
     }
@@ -339,12 +340,12 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-int runWindow(App& app) {
+int runWindow(app::App& app) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer draws straight into the window's own pixels; SDL would otherwise
     // probe OpenGL at start and may copy every frame through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SdlLibs libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    render::SdlLibs libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!libs.ok()) {
         std::cerr << "eggfarm: " << libs.error() << "\n";
         return 1;
@@ -354,7 +355,7 @@ int runWindow(App& app) {
         GameWindow window(app);
         if (window.open()) code = window.run();
     }
-    releaseTestAdFonts();
+    render::releaseTestAdFonts();
     return code;
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/render_scene.h"
+#include "render/scene_renderer.h"
 
 namespace frontend {
 
 // The output's letterbox and the ratio of output pixels to window points (HiDPI).
 struct PointerSpace {
-    View view;
+    render::View view;
     float pointScaleX = 1, pointScaleY = 1;
 };
 

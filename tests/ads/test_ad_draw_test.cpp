@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "frontend/test_ad.h"
+#include "render/test_ad.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ platform::TestAdView rewardedAd(double remaining) {
 // drawn where a tap on the canvas finds it.
 TEST(TestAdDrawing, CoversTheWholeTargetWithTheCloseButtonWhereTapsFindIt) {
     Target t(1080, 960);  // canvas 540x960 at scale 1, centred: bars of 270 px each side
-    frontend::CanvasPlacement canvas{1.0f, 270.0f, 0.0f};
+    render::CanvasPlacement canvas{1.0f, 270.0f, 0.0f};
     for (int round = 0; round < 2; ++round) {  // the fonts survive another user's TTF_Quit
         ASSERT_EQ(TTF_Init(), 0);
-        frontend::drawTestAd(t.renderer, canvas, rewardedAd(12.4));
+        render::drawTestAd(t.renderer, canvas, rewardedAd(12.4));
         TTF_Quit();
     }
     if (const char* keep = std::getenv("EGGFARM_TEST_AD_PNG")) IMG_SavePNG(t.surface, keep);
@@ -68,7 +68,7 @@ TEST(TestAdDrawing, CoversTheWholeTargetWithTheCloseButtonWhereTapsFindIt) {
 
 TEST(TestAdDrawing, DrawsNothingWithoutAnAd) {
     Target t(540, 960);
-    frontend::drawTestAd(t.renderer, {}, platform::TestAdView{});
+    render::drawTestAd(t.renderer, {}, platform::TestAdView{});
     for (auto [x, y] : {std::pair{5, 5}, {270, 480}, {492, 52}}) EXPECT_TRUE(isGame(t.at(x, y)));
 }
 

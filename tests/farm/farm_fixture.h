@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "core/prefs.h"
 #include "engine/engine.h"
 #include "farm/auto_egg.h"
-#include "frontend/app.h"
 #include "game/registry.h"
 #include "platform/device.h"
 
@@ -34,7 +34,7 @@ public:
     // Builds the engine; the farm starts with the first frame after enter().
     FarmFixture() {
         eng = std::make_unique<engine::Engine>(
-            frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
+            app::sceneFiles(EGGFARM_SOURCE_ASSETS),
             game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
     }

@@ -1,7 +1,8 @@
 // What a player sees and hears for each press: "+N" and an egg at the finger, the counter's
 // pulse, and the sound of the tap, the purchase or the refusal, silent with the sound off.
+#include "app/recorded_cues.h"
+#include "audio/sound_effects.h"
 #include "farm_fixture.h"
-#include "frontend/sound_effects.h"
 #include "game/registry.h"
 
 namespace {
@@ -11,7 +12,7 @@ using farmtest::FarmFixture;
 namespace k = core::keys;
 
 struct Heard : FarmFixture {
-    frontend::RecordedCues cues;
+    app::RecordedCues cues;
     Heard() { services.sounds = &cues; }
 };
 
@@ -64,7 +65,7 @@ TEST(Feedback, PurchasesAndRefusalsSoundDifferentlyAndTheSwitchSilencesAll) {
 // Every effect is short, audible, within range and starts and ends at silence (no clicks).
 TEST(Feedback, EveryCueIsAShortCleanSound) {
     for (Cue c : {Cue::Tap, Cue::Purchase, Cue::NotEnough, Cue::Reward, Cue::Rebirth}) {
-        std::vector<float> s = frontend::renderCue(c, 44100);
+        std::vector<float> s = audio::renderCue(c, 44100);
         ASSERT_FALSE(s.empty()) << core::cueName(c);
         EXPECT_LT(s.size(), 44100u * 1.2) << core::cueName(c);
         float peak = 0;

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "frontend/app.h"
+#include "app/app.h"
 #include "frontend/headless.h"
 #include "i18n/texts.h"
 #include "run_binary.h"
@@ -30,7 +30,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-int run(frontend::App& app, const std::string& script, std::string* err = nullptr) {
+int run(app::App& app, const std::string& script, std::string* err = nullptr) {
     std::istringstream in(script);
     std::ostringstream out, errs;
     int code = frontend::runHeadless(app, in, out, errs);
@@ -40,13 +40,13 @@ int run(frontend::App& app, const std::string& script, std::string* err = nullpt
 
 TEST(SaveFailure, TheNoticeStaysWhileCommitsFailAndAQuitLeavingProgressUnsavedFails) {
     TempDir data;
-    frontend::Options opt;
+    app::Options opt;
     opt.headless = true;
     opt.dataDir = data.path();
     opt.cloudDir = data.path() + "/cloud";
     opt.timeServer = "127.0.0.1:9";
     opt.assetsDir = EGGFARM_SOURCE_ASSETS;
-    frontend::App app(opt);
+    app::App app(opt);
     ASSERT_TRUE(app.boot()) << app.error();
     ASSERT_EQ(run(app, "wait 1\n"), 0);
     engine::Object* notice = app.engine().scene()->find("saveFailed");

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "core/keys.h"
 #include "core/prefs.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
-#include "frontend/app.h"
-#include "frontend/render_scene.h"
-#include "frontend/sdl_libs.h"
-#include "frontend/text_cache.h"
 #include "game/registry.h"
 #include "platform/device.h"
+#include "render/scene_renderer.h"
+#include "render/sdl_libs.h"
+#include "render/text_cache.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct MoonScene {
         prefs.setFloat(k::pegg, 123456789012.0f);
         prefs.setFloat(k::pureegg, 1234567.0f);
         eng = std::make_unique<engine::Engine>(
-            frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
+            app::sceneFiles(EGGFARM_SOURCE_ASSETS),
             game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
         if (!eng->enterScene(kMoon)) throw std::runtime_error("the moon scene does not start");
@@ -113,21 +113,21 @@ TEST(MoonScene, EveryButtonIsReachableWhenItsPanelIsOpen) {
 // A label whose text only fits by shrinking far below its size is unreadable on a phone: every
 // label of every panel keeps at least 70% of its size, in English and in Turkish.
 TEST(MoonScene, EveryLabelStaysReadableInBothLanguages) {
-    frontend::SdlLibs libs;
-    frontend::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS, {});
+    render::SdlLibs libs;
+    render::OffscreenRenderer off(540, 960, EGGFARM_SOURCE_ASSETS, {});
     ASSERT_TRUE(off.ok()) << off.error();
     for (int dil : {0, 1}) {
         MoonScene m(dil);
         int checked = 0;
         for (const auto& o : m.scene().objects()) {
             if (o->kind != engine::Kind::Label || o->text.empty() || o->fontSize <= 0) continue;
-            frontend::TextRequest r;
+            render::TextRequest r;
             r.text = o->text;
-            r.pixels = static_cast<int>(std::lround(o->fontSize * frontend::kFontScale));
+            r.pixels = static_cast<int>(std::lround(o->fontSize * render::kFontScale));
             r.boxW = static_cast<int>(o->w);
             r.boxH = static_cast<int>(o->h);
             r.bold = o->style.count("bold") > 0;
-            const frontend::TextImage* img = off.scene().text().get(r);
+            const render::TextImage* img = off.scene().text().get(r);
             ASSERT_TRUE(img) << o->name;
             EXPECT_GE(img->pixels, 0.7 * r.pixels)
                 << o->name << " (dil " << dil << "): \"" << o->text << "\" shrinks from "

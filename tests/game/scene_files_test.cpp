@@ -1,8 +1,8 @@
 // Every scene of the game builds cleanly with the game's real components.
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "engine/engine.h"
-#include "frontend/app.h"
 #include "game/registry.h"
 #include "platform/device.h"
 
@@ -13,7 +13,7 @@ TEST(SceneFiles, EverySceneLoadsWithoutProblems) {
     platform::FakeDevice device;
     platform::Settings settings;
     core::Services services{store, device, settings, false, nullptr, nullptr, nullptr, {}};
-    auto files = frontend::sceneFiles(EGGFARM_SOURCE_ASSETS);
+    auto files = app::sceneFiles(EGGFARM_SOURCE_ASSETS);
     std::vector<std::string> log;
     engine::Engine eng(
         files, game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),

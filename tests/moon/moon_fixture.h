@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "../frontend/run_binary.h"
+#include "app/app.h"
 #include "core/prefs.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "farm/auto_egg.h"
-#include "frontend/app.h"
 #include "game/registry.h"
 #include "moon/moon_auto_egg.h"
 #include "persistence/cloud_variables.h"
@@ -55,7 +55,7 @@ public:
 
     MoonFixture() {
         eng = std::make_unique<engine::Engine>(
-            frontend::sceneFiles(EGGFARM_SOURCE_ASSETS),
+            app::sceneFiles(EGGFARM_SOURCE_ASSETS),
             game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
             [this](const std::string& l) { device.log(l); });
         eng->onEndOfFrame = [this] { store.commit(); };

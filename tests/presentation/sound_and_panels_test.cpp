@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/music.h"
+#include "audio/music.h"
 #include "presentation/camera_size.h"
 #include "scene_harness.h"
 
@@ -29,7 +29,7 @@ TEST(Music, SavedSwitchIsAppliedAtSceneStart) {
         if (c.ses) h.store.setInt("ses", *c.ses);
         ASSERT_TRUE(h.start()) << ::testing::PrintToString(h.log);
         std::string what = c.ses ? "ses " + std::to_string(*c.ses) : "no ses";
-        EXPECT_EQ(frontend::musicWanted(h.eng->scene()), c.playing) << what;
+        EXPECT_EQ(audio::musicWanted(h.eng->scene()), c.playing) << what;
         EXPECT_EQ(h.shown("down"), c.playing) << what;
         EXPECT_EQ(h.shown("up"), !c.playing) << what;
         EXPECT_TRUE(h.store.contains("ses")) << what;
@@ -42,27 +42,27 @@ TEST(Music, ButtonsSwitchAndTheChoiceOutlivesTheScene) {
     Harness h(musicScene());
     ASSERT_TRUE(h.start());
     ASSERT_TRUE(h.eng->scene()->click("down"));
-    EXPECT_FALSE(frontend::musicWanted(h.eng->scene()));
+    EXPECT_FALSE(audio::musicWanted(h.eng->scene()));
     EXPECT_EQ(h.store.getInt("ses"), 1);
     EXPECT_FALSE(h.eng->scene()->click("down")) << "the off button hides itself";
 
     ASSERT_TRUE(h.start());
-    EXPECT_FALSE(frontend::musicWanted(h.eng->scene()));
+    EXPECT_FALSE(audio::musicWanted(h.eng->scene()));
     ASSERT_TRUE(h.eng->scene()->click("up"));
-    EXPECT_TRUE(frontend::musicWanted(h.eng->scene()));
+    EXPECT_TRUE(audio::musicWanted(h.eng->scene()));
     EXPECT_EQ(h.store.getInt("ses"), 0);
 
     h.eng->scene()->click("down");
     h.store.deleteAll();
     ASSERT_TRUE(h.start());
-    EXPECT_TRUE(frontend::musicWanted(h.eng->scene()));
+    EXPECT_TRUE(audio::musicWanted(h.eng->scene()));
 }
 
 TEST(Music, SceneWithoutAMusicObjectWantsNone) {
     Harness h(nlohmann::json::array({object("lonely", "panel")}));
     ASSERT_TRUE(h.start());
-    EXPECT_FALSE(frontend::musicWanted(h.eng->scene()));
-    EXPECT_FALSE(frontend::musicWanted(nullptr));
+    EXPECT_FALSE(audio::musicWanted(h.eng->scene()));
+    EXPECT_FALSE(audio::musicWanted(nullptr));
 }
 
 // `ses` is drawn in exactly one frame after the scene starts, and never again.

@@ -1,0 +1,251 @@
+#include "autoplay/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "autoplay/plot.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr uint32_t kCoinColours[kCoins] = {0xC89B00, 0xE0560B, 0x2D5BD0, 0x139E8C};
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+std::string costText(const Cost& cost) {
+    std::string out;
+    for (const auto& [field, amount] : cost)
+        out += (out.empty() ? "" : "; ") + number(amount) + " " + field;
+    return out;
+}
+
+std::string columnName(size_t coin, const char* suffix) {
+    std::string n = coinName(static_cast<Coin>(coin));
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    return n + suffix;
+}
+
+std::string timelineCsv(const Run& run) {
+    std::ostringstream out;
+    out << "time_s,stage,rebirths";
+    for (const char* suffix : {"", "_per_s", "_earned"})
+        for (size_t c = 0; c < kCoins; ++c) out << "," << columnName(c, suffix);
+    out << ",purchase,level,cost\n";
+    for (const Row& r : run.rows) {
+        out << number(r.time) << "," << r.stage << "," << r.rebirths;
+        for (double v : r.coins) out << "," << number(v);
+        // Income is measured over the sampling interval, so purchase rows leave it empty.
+        for (double v : r.income) out << "," << (r.handler.empty() ? number(v) : "");
+        for (double v : r.earned) out << "," << number(v);
+        out << "," << r.handler << "," << (r.handler.empty() ? "" : std::to_string(r.level)) << ","
+            << costText(r.cost) << "\n";
+    }
+    return out.str();
+}
+
+bool writeFile(const std::string& path, const std::string& text, std::string& error) {
+    std::ofstream f(path);
+    f << text;
+    if (!f) error = "cannot write " + path;
+    return static_cast<bool>(f);
+}
+
+std::string purchaseName(const Row& r) {
+    return r.level > 0 ? r.handler + " " + std::to_string(r.level) : r.handler;
+}
+
+std::string howPlayed(const RunInfo& info) {
+    std::ostringstream out;
+    if (!info.command.empty()) out << "Made by `" << info.command << "`. ";
+    if (info.config)
+        out << "Strategy " << strategyName(info.config->strategy) << ", "
+            << info.config->tapsPerSecond << " taps per second, rewards and ads "
+            << (info.config->ads ? "taken" : "declined") << ".";
+    return out.str();
+}
+
+std::string howItWent(const Run& run) {
+    std::ostringstream out;
+    size_t purchases = 0;
+    for (const Row& r : run.rows) purchases += !r.handler.empty();
+    out << "The run ended: " << run.ending << ", after " << durationText(run.gameSeconds)
+        << " of game time in " << number(std::round(run.wallSeconds * 10) / 10)
+        << " s of wall time ("
+        << number(std::round(run.gameSeconds / std::max(run.wallSeconds, 1e-9)))
+        << " game seconds per wall second), with " << purchases
+        << " purchases; the game ends on the " << run.finalStage
+        << " with the multiplier \"reb\" at " << run.finalMultiplier << ".";
+    return out.str();
+}
+
+// A colour halfway to white, for the holdings under the totals.
+uint32_t paler(uint32_t rgb) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) out |= ((((rgb >> shift) & 0xFF) + 0xFF * 3) / 4) << shift;
+    return out;
+}
+
+// Per currency the total earned (thick) and, unless `totalsOnly`, what was held (thin, pale).
+std::vector<plot::Series> seriesOf(const Run& run, const std::string& suffix, bool dashed,
+                                   bool totalsOnly) {
+    std::vector<plot::Series> out;
+    for (size_t c = 0; c < kCoins; ++c) {
+        std::string name = coinName(static_cast<Coin>(c));
+        plot::Series total{name + " earned" + suffix, {}, kCoinColours[c], dashed, 2};
+        plot::Series held{name + " held" + suffix, {}, paler(kCoinColours[c]), dashed, 1};
+        for (const Row& r : run.rows) {
+            total.points.emplace_back(r.time, r.earned[c]);
+            held.points.emplace_back(r.time, r.coins[c]);
+        }
+        if (run.rows.empty() || run.rows.back().earned[c] <= 0) continue;
+        if (!totalsOnly) out.push_back(std::move(held));
+        out.push_back(std::move(total));
+    }
+    return out;
+}
+
+std::vector<plot::Mark> marksOf(const Run& run, const std::string& suffix, uint32_t rgb) {
+    std::vector<plot::Mark> out;
+    for (const Milestone& m : run.milestones)
+        if (m.time >= 0) out.push_back({m.name + suffix, m.time, rgb});
+    return out;
+}
+
+}  // namespace
+
+std::string durationText(double seconds) {
+    long t = std::lround(std::max(0.0, seconds));
+    char buf[40];
+    if (t >= 86400)
+        std::snprintf(buf, sizeof buf, "%ldd %02ld:%02ld:%02ld", t / 86400, t / 3600 % 24,
+                      t / 60 % 60, t % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
+    return buf;
+}
+
+Wait longestWait(const Run& run) {
+    Wait w;
+    const Row* last = nullptr;
+    for (const Row& r : run.rows) {
+        if (r.handler.empty()) continue;
+        if (last && r.time - last->time > w.seconds)
+            w = {r.time - last->time, last->time, purchaseName(*last), purchaseName(r)};
+        last = &r;
+    }
+    return w;
+}
+
+std::string milestoneTable(const Run& run) {
+    std::ostringstream out;
+    out << "| milestone | game time | seconds |\n|---|---:|---:|\n";
+    for (const Milestone& m : run.milestones)
+        out << "| " << m.name << " | " << (m.time < 0 ? "not reached" : durationText(m.time))
+            << " | " << (m.time < 0 ? "" : number(std::round(m.time))) << " |\n";
+    return out.str();
+}
+
+std::string shortSummary(const Run& run) {
+    std::ostringstream out;
+    out << howItWent(run) << "\n";
+    size_t reached = 0;
+    for (const Milestone& m : run.milestones) reached += m.time >= 0;
+    out << reached << " of " << run.milestones.size() << " milestones reached";
+    for (const Milestone& m : run.milestones)
+        if (m.time >= 0 && (m.name.find("launch") != std::string::npos ||
+                            m.name.rfind("rebirth", 0) == 0 || &m == &run.milestones.front()))
+            out << "; " << m.name << " at " << durationText(m.time);
+    Wait w = longestWait(run);
+    out << ".\nLongest wait between two purchases: " << durationText(w.seconds) << " (" << w.before
+        << " to " << w.after << ").\n";
+    return out.str();
+}
+
+bool writeReport(const std::string& dir, const Run& run, const RunInfo& info, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot make " + dir + ": " + ec.message();
+        return false;
+    }
+    Wait w = longestWait(run);
+    std::ostringstream md;
+    md << "# Autoplay: " << info.title << "\n\n"
+       << howPlayed(info) << " " << howItWent(run) << "\n\n"
+       << milestoneTable(run) << "\nLongest wait between two purchases: " << durationText(w.seconds)
+       << ", from " << w.before << " at " << durationText(w.from) << " to " << w.after
+       << ".\n\n![progress](progress.png)\n";
+    if (!writeFile(dir + "/timeline.csv", timelineCsv(run), error) ||
+        !writeFile(dir + "/summary.md", md.str(), error))
+        return false;
+    plot::Chart chart{"Egg Farm autoplay: " + info.title, "game time", "amounts on a log scale",
+                      seriesOf(run, "", false, false), marksOf(run, "", 0x555555)};
+    return plot::drawChart(chart, dir + "/progress.png", error);
+}
+
+bool writeComparison(const std::string& dir, const Run& a, const RunInfo& infoA, const Run& b,
+                     const RunInfo& infoB, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot make " + dir + ": " + ec.message();
+        return false;
+    }
+    std::ostringstream md;
+    md << "# Autoplay comparison\n\n"
+       << howPlayed(infoA) << " Both runs share one seed.\n\n- A, " << infoA.title << ": "
+       << howItWent(a) << "\n- B, " << infoB.title << ": " << howItWent(b)
+       << "\n\n| milestone | A | B | B - A |\n|---|---:|---:|---:|\n";
+    std::vector<std::string> names;
+    for (const Milestone& m : a.milestones) names.push_back(m.name);
+    for (const Milestone& m : b.milestones)
+        if (std::find(names.begin(), names.end(), m.name) == names.end()) names.push_back(m.name);
+    auto timeOf = [](const Run& r, const std::string& n) {
+        for (const Milestone& m : r.milestones)
+            if (m.name == n) return m.time;
+        return -1.0;
+    };
+    for (const std::string& n : names) {
+        double ta = timeOf(a, n), tb = timeOf(b, n);
+        md << "| " << n << " | " << (ta < 0 ? "not reached" : durationText(ta)) << " | "
+           << (tb < 0 ? "not reached" : durationText(tb)) << " | ";
+        if (ta >= 0 && tb >= 0) md << (tb < ta ? "-" : "+") << durationText(std::fabs(tb - ta));
+        md << " |\n";
+    }
+    Wait wa = longestWait(a), wb = longestWait(b);
+    md << "| longest wait between purchases | " << durationText(wa.seconds) << " | "
+       << durationText(wb.seconds) << " | |\n\n![comparison](compare.png)\n";
+    if (!writeFile(dir + "/timeline_a.csv", timelineCsv(a), error) ||
+        !writeFile(dir + "/timeline_b.csv", timelineCsv(b), error) ||
+        !writeFile(dir + "/compare.md", md.str(), error))
+        return false;
+    plot::Chart chart{
+        "Egg Farm autoplay: A " + infoA.title + " (solid), B " + infoB.title + " (dashed)",
+        "game time",
+        "amounts on a log scale",
+        seriesOf(a, " A", false, true),
+        {}};
+    for (auto& s : seriesOf(b, " B", true, true)) chart.series.push_back(std::move(s));
+    // Only the stage exits and rebirths: two full sets of marks would bury the curves.
+    for (const auto& [run, suffix, rgb] :
+         {std::tuple{&a, " A", 0x333333u}, std::tuple{&b, " B", 0x999999u}})
+        for (const plot::Mark& m : marksOf(*run, suffix, rgb))
+            if (m.label.find("launch") != std::string::npos ||
+                m.label.find("rebirth") != std::string::npos ||
+                m.label.find("ladder top") != std::string::npos)
+                chart.marks.push_back(m);
+    return plot::drawChart(chart, dir + "/compare.png", error);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,256 @@
+#include "render/art.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/bounded_read.h"
+
+namespace render {
+
+namespace {
+
+// Our largest art file is some 15 KB.
+constexpr size_t kMaxArtBytes = 4 << 20;
+
+bool isSvgName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
+}
+
+}  // namespace
+
+namespace {
+
+uint8_t mix(uint8_t a, uint8_t b, float t) {
+    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+}
+
+// A plain rectangle (square corners, a border of whole, opaque pixels) needs no SVG rasteriser:
+// filled row by row it is ready at once, however large. Null for any other shape.
+SurfacePtr plainRect(const Shape& s) {
+    float bw = s.border ? std::min(s.borderWidth, std::min(s.w, s.h) / 2.0f) : 0;
+    if (s.round || s.radius > 0 || bw != std::floor(bw) || (s.border && s.border->a != 255))
+        return nullptr;
+    SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surf) return nullptr;
+    const int b = static_cast<int>(bw);
+    const float span = std::max(1.0f, static_cast<float>(s.h) - bw);
+    for (int y = 0; y < s.h; ++y) {
+        // The gradient runs down the filled rectangle, which the border's inner half covers.
+        float t = std::clamp((static_cast<float>(y) + 0.5f - bw / 2) / span, 0.0f, 1.0f);
+        SDL_Rect row{0, y, s.w, 1};
+        SDL_FillRect(
+            surf.get(), &row,
+            SDL_MapRGBA(surf->format, mix(s.fill.r, s.fill2.r, t), mix(s.fill.g, s.fill2.g, t),
+                        mix(s.fill.b, s.fill2.b, t), mix(s.fill.a, s.fill2.a, t)));
+    }
+    if (b > 0) {
+        Uint32 c = SDL_MapRGBA(surf->format, s.border->r, s.border->g, s.border->b, 255);
+        SDL_Rect edges[] = {
+            {0, 0, s.w, b}, {0, s.h - b, s.w, b}, {0, 0, b, s.h}, {s.w - b, 0, b, s.h}};
+        SDL_FillRects(surf.get(), edges, 4, c);
+    }
+    return surf;
+}
+
+}  // namespace
+
+SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg) {
+    auto load = [&](int sw, int sh) {
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+        SurfacePtr s(svg ? IMG_LoadSizedSVG_RW(rw, sw, sh) : IMG_Load_RW(rw, 0));
+        SDL_RWclose(rw);
+        return s;
+    };
+    SurfacePtr s = load(w, h);
+    if (!svg || !s) return s;
+    // The loader keeps the art's aspect and fits inside w x h; when that leaves one side short,
+    // rasterise to the other side instead so that stretching only ever shrinks.
+    if (s->w + 1 < w) return load(w, 0);
+    if (s->h + 1 < h) return load(0, h);
+    return s;
+}
+
+ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, Logger log)
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(std::move(log)) {}
+
+ArtCache::~ArtCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void ArtCache::rasteriseInBackground() {
+    if (!workers_.empty()) return;
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void ArtCache::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        const void* data = job.text ? static_cast<const void*>(job.text->data())
+                                    : static_cast<const void*>(job.bytes->data());
+        size_t size = job.text ? job.text->size() : job.bytes->size();
+        SurfacePtr s = rasterise(data, size, job.w, job.h, job.svg);
+        lock.lock();
+        done_.push_back({std::move(job.key), std::move(job.name), std::move(s)});
+    }
+}
+
+SDL_Texture* ArtCache::make(Job job) {
+    if (workers_.empty()) {
+        SurfacePtr s = job.text
+                           ? rasterise(job.text->data(), job.text->size(), job.w, job.h, true)
+                           : rasterise(job.bytes->data(), job.bytes->size(), job.w, job.h, job.svg);
+        if (!s && !job.name.empty()) report(job.name);
+        return remember(job.key, std::move(s));
+    }
+    if (inFlight_.insert(job.key).second) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    return nullptr;
+}
+
+void ArtCache::adopt(double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (bool first = true; first || std::chrono::steady_clock::now() < until; first = false) {
+        Done d;
+        {
+            std::lock_guard lock(mutex_);
+            if (done_.empty()) return;
+            d = std::move(done_.front());
+            done_.pop_front();
+        }
+        inFlight_.erase(d.key);
+        if (!d.surface && !d.name.empty()) report(d.name);
+        remember(d.key, std::move(d.surface));
+        if (inFlight_.empty()) releaseFreedMemory();
+    }
+}
+
+// The workers' pixels are copied into textures and freed, but the C library keeps the memory
+// in each worker's arena; hand it back once a batch of art is done.
+void ArtCache::releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void ArtCache::report(const std::string& name) {
+    if (reported_.insert(name).second && log_)
+        log_("art '" + name + "' is missing or unreadable in " + artDir_ +
+             "; drawing a placeholder");
+}
+
+SDL_Texture* ArtCache::lookup(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+}
+
+namespace {
+
+int opaqueMarker;
+
+bool allOpaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || !f->Amask) return !f->Amask;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x) opaque = (row[x] & f->Amask) == f->Amask;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+bool isOpaque(SDL_Texture* t) {
+    return t && SDL_GetTextureUserData(t) == &opaqueMarker;
+}
+
+SDL_Texture* ArtCache::remember(const std::string& key, SurfacePtr surface) {
+    if (!surface) return nullptr;
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    if (allOpaque(surface.get())) SDL_SetTextureUserData(t.get(), &opaqueMarker);
+    SDL_Texture* raw = t.get();
+    textures_[key] = Entry{std::move(t), frame_};
+    return raw;
+}
+
+const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
+    auto it = files_.find(name);
+    if (it != files_.end()) return it->second.empty() ? nullptr : &it->second;
+    // Art names come from scene files: stay inside the art folder.
+    bool safe = !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+    std::vector<char> bytes;
+    if (safe) {
+        platform::FileRead file = platform::readBounded(artDir_ + "/" + name, kMaxArtBytes);
+        bytes.assign(file.text.begin(), file.text.end());
+    }
+    auto& stored = files_[name] = std::move(bytes);
+    return stored.empty() ? nullptr : &stored;
+}
+
+SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::string key = "file " + name + " " + std::to_string(w) + "x" + std::to_string(h);
+    if (SDL_Texture* t = lookup(key)) return t;
+    if (missing(name)) return nullptr;
+    const std::vector<char>* bytes = bytesOf(name);
+    if (!bytes) {
+        report(name);
+        return nullptr;
+    }
+    return make({key, name, nullptr, bytes, isSvgName(name), w, h});
+}
+
+SDL_Texture* ArtCache::shape(const Shape& shape) {
+    if (shape.w <= 0 || shape.h <= 0) return nullptr;
+    std::string key = shape.key();
+    if (SDL_Texture* t = lookup(key)) return t;
+    if (SurfacePtr plain = plainRect(shape)) return remember(key, std::move(plain));
+    return make({key,
+                 {},
+                 std::make_shared<const std::string>(shape.svg()),
+                 nullptr,
+                 true,
+                 shape.w,
+                 shape.h});
+}
+
+SDL_Texture* ArtCache::svg(const std::string& key, const std::string& svg, int w, int h) {
+    if (SDL_Texture* t = lookup(key)) return t;
+    return make({key, {}, std::make_shared<const std::string>(svg), nullptr, true, w, h});
+}
+
+void ArtCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(textures_,
+                  [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace render

@@ -1,0 +1,98 @@
+#pragma once
+// Textures of the art files and of the generated shapes, rasterised at the size they are drawn
+// so that vector art stays crisp, and dropped when a size is no longer drawn.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "render/sdl_libs.h"
+#include "render/style.h"
+
+namespace render {
+
+class ArtCache {
+public:
+    using Logger = std::function<void(const std::string&)>;
+    static constexpr uint64_t kKeepFrames = 600;
+
+    ArtCache(SDL_Renderer* renderer, std::string artDir, Logger log);
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+
+    // Rasterises on worker threads from now on: a texture not made yet reads as nullptr until
+    // adopt() has turned its pixels into a texture (a window does this; a screenshot does not).
+    void rasteriseInBackground();
+    // Makes textures of the finished pixels for about `seconds` (at least one); main thread.
+    void adopt(double seconds);
+    // True while some texture asked for is still being made.
+    bool waiting() const { return !inFlight_.empty(); }
+    // True once a file is known to be missing or unreadable.
+    bool missing(const std::string& name) const { return reported_.count(name) > 0; }
+    // A file of the art folder at a pixel size; nullptr if it is missing or unreadable (logged
+    // once per file).
+    SDL_Texture* file(const std::string& name, int w, int h);
+    SDL_Texture* shape(const Shape& shape);
+    // An SVG made in code, cached under the caller's key.
+    SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
+    void endFrame();
+
+    size_t size() const { return textures_.size(); }
+
+private:
+    struct Entry {
+        TexturePtr texture;
+        uint64_t lastUsed = 0;
+    };
+    struct Job {
+        std::string key, name;
+        std::shared_ptr<const std::string> text;  // an SVG made in code, else the file's bytes
+        const std::vector<char>* bytes = nullptr;
+        bool svg = true;
+        int w = 0, h = 0;
+    };
+    struct Done {
+        std::string key, name;
+        SurfacePtr surface;
+    };
+    SDL_Texture* make(Job job);
+    void work();
+    void report(const std::string& name);
+    static void releaseFreedMemory();
+    SDL_Texture* remember(const std::string& key, SurfacePtr surface);
+    SDL_Texture* lookup(const std::string& key);
+    const std::vector<char>* bytesOf(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    std::string artDir_;
+    Logger log_;
+    std::unordered_map<std::string, Entry> textures_;
+    std::unordered_map<std::string, std::vector<char>> files_;
+    std::set<std::string> reported_;
+    uint64_t frame_ = 0;
+    // The workers and what passes between them and the main thread.
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::deque<Done> done_;
+    bool stop_ = false;
+    std::unordered_set<std::string> inFlight_;  // main thread only
+};
+
+// True for a texture of this cache without a single see-through pixel: it can be copied without
+// blending (the software renderer blends slowly, and a backdrop covers the whole screen).
+bool isOpaque(SDL_Texture* t);
+
+// Rasterises SVG text or file bytes at about w x h (the art's own aspect is stretched to fit).
+SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg);
+
+}  // namespace render

@@ -1,0 +1,738 @@
+#include "render/scene_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "render/anim.h"
+#include "render/png.h"
+#include "render/test_ad.h"
+
+namespace render {
+
+namespace {
+
+using engine::Kind;
+using engine::Layer;
+using engine::Object;
+
+constexpr int kDefaultLabelSize = 14;
+// Main-thread time a frame may spend turning finished art into textures.
+constexpr double kAdoptSeconds = 0.004;
+// How long the screen may keep the last frame while new art is still being made, before the
+// frame is drawn with what there is.
+constexpr std::chrono::milliseconds kMaxHold{500};
+constexpr float kShortFade = 0.5f;
+constexpr int kDefaultCaptionSize = 20;
+constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
+constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
+constexpr Rgba kPlaceholderFill{0xd8, 0xd8, 0xd8, 255};
+constexpr Rgba kPlaceholderBorder{0x9a, 0x9a, 0x9a, 255};
+
+uint8_t alphaByte(float alpha) {
+    return static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+}
+
+int pixels(float v) {
+    return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+}  // namespace
+
+engine::Rect labelTextBox(const Object& label, const engine::Rect& b, float s) {
+    bool inButton = label.parent && label.parent->kind == Kind::Button;
+    if (!inButton || b.w <= 0 || b.h <= 0) return b;
+    float mx = std::min(6 * s, b.w / 4);
+    return {b.x + mx, b.y, b.w - 2 * mx, b.h};
+}
+
+engine::Rect captionTextBox(const Object& button, const engine::Rect& face, float s) {
+    if (lookOf(button).icon.empty())
+        return {face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s};
+    return {face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
+}
+
+TextRequest textRequestOf(const Object& o, const engine::Rect& box, float scale) {
+    Look look = lookOf(o);
+    int size = o.fontSize > 0           ? o.fontSize
+               : o.kind == Kind::Button ? kDefaultCaptionSize
+                                        : kDefaultLabelSize;
+    TextRequest r;
+    r.text = o.text;
+    r.pixels = pixels(size * kFontScale * scale);
+    r.colour = look.text;
+    r.boxW = box.w > 0 ? pixels(box.w) : 0;
+    r.boxH = box.h > 0 ? pixels(box.h) : 0;
+    r.align = look.align;
+    r.bold = look.bold;
+    return r;
+}
+
+View View::fit(int width, int height, const engine::Insets& safe) {
+    View v;
+    v.width = width;
+    v.height = height;
+    v.safe = safe;
+    engine::ScreenLayout l(v.screen(), engine::Camera{});
+    v.scale = l.scale();
+    v.canvasX = l.columnX();
+    v.canvasY = l.columnY();
+    return v;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Logger log)
+    : renderer_(renderer),
+      text_(renderer, fonts_),
+      art_(renderer, assetsDir + "/art", log),
+      log_(std::move(log)) {}
+
+bool operator==(const DrawCall& a, const DrawCall& b) {
+    auto same = [](const SDL_Rect& p, const SDL_Rect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    auto sameColour = [](const SDL_Color& p, const SDL_Color& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    return a.texture == b.texture && same(a.src, b.src) && same(a.dst, b.dst) &&
+           sameColour(a.colour, b.colour) && a.angle == b.angle && a.pivot.x == b.pivot.x &&
+           a.pivot.y == b.pivot.y && a.flip == b.flip && a.blend == b.blend && a.alpha == b.alpha &&
+           a.tint == b.tint && a.clipped == b.clipped;
+}
+
+bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime,
+                         const std::string& pressed, bool onlyIfChanged) {
+    if (!fonts_.ok() && !fontReported_ && log_) {
+        fontReported_ = true;
+        log_(fonts_.error() + "; labels are not drawn");
+    }
+    art_.adopt(kAdoptSeconds);
+    scene_ = &scene;
+    view_ = view;
+    time_ = gameTime;
+    pressed_ = pressed;
+    canvas_ = {
+        static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
+        pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
+    calls_.clear();
+    bands_.clear();
+    clearBackdrop(scene);
+    const auto& roots = rootsOf(scene);
+    // The interface is anchored to the screen's edges, so neither layer is cut at the canvas.
+    clipped_ = false;
+    for (const Object* o : roots) visit(*o, Layer::World);
+    layout_.emplace(view.screen(), scene.camera());
+    // The panel on top dims everything beneath it, a panel below and the "+N" of taps included.
+    const Object* top = scene.topPanel();
+    for (const Object* o : roots) {
+        if (o == top) {
+            drawPopups(scene);
+            dimScreen();
+        }
+        visit(*o, Layer::UI);
+    }
+    if (!top) drawPopups(scene);
+    dropHidden();
+    scene_ = nullptr;
+    // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
+    // new art is made, rather than showing a frame with holes.
+    auto now = std::chrono::steady_clock::now();
+    if (!art_.waiting()) {
+        holding_ = holdSpent_ = false;
+    } else if (!holding_ && !holdSpent_) {
+        holding_ = true;
+        heldSince_ = now;
+    }
+    if (holding_ && now - heldSince_ < kMaxHold) return false;  // the caches do not age either
+    holdSpent_ = holdSpent_ || holding_;
+    holding_ = false;
+    text_.endFrame();
+    art_.endFrame();
+    scene_ = nullptr;
+    // A new backdrop (a resize, another scene) changes every pixel, like a new size.
+    bool resized = shownW_ != view.width || shownH_ != view.height || bands_ != shownBands_;
+    bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
+    bool drew =
+        kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
+    std::swap(calls_, shown_);
+    std::swap(bands_, shownBands_);
+    shownW_ = view.width;
+    shownH_ = view.height;
+    return drew;
+}
+
+bool SceneRenderer::drawWhole(bool onlyIfChanged) {
+    if (onlyIfChanged && calls_ == shown_) return false;
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    execute(output);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    redrawn_ = {output};
+    return true;
+}
+
+// The kept frame is the last one, so only the areas where they differ are drawn again.
+bool SceneRenderer::drawChanges(bool onlyIfChanged) {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    std::vector<SDL_Rect> areas;
+    if (onlyIfChanged && keptValid_)
+        areas = changedAreas(shown_, calls_, output);
+    else
+        areas = {output};
+    if (areas.empty()) return false;
+    keptValid_ = true;
+    redrawn_ = areas;
+    if (keep_ == Keep::BackBuffer) SDL_SetRenderTarget(renderer_, backBuffer_.get());
+    for (const SDL_Rect& a : areas) execute(a);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (keep_ == Keep::BackBuffer) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, backBuffer_.get(), nullptr, nullptr);
+        redrawn_ = {output};  // all of the screen was copied
+    }
+    return true;
+}
+
+void SceneRenderer::keepFrames(Keep keep) {
+    keep_ = keep;
+    keptValid_ = false;
+    backBuffer_.reset();
+}
+
+double SceneRenderer::redrawnShare() const {
+    double drawn = 0;
+    for (const SDL_Rect& a : redrawn_) drawn += static_cast<double>(a.w) * a.h;
+    return shownW_ > 0 && shownH_ > 0 ? drawn / (static_cast<double>(shownW_) * shownH_) : 1;
+}
+
+bool SceneRenderer::prepareBackBuffer() {
+    int w = 0, h = 0;
+    if (backBuffer_) SDL_QueryTexture(backBuffer_.get(), nullptr, nullptr, &w, &h);
+    if (backBuffer_ && w == view_.width && h == view_.height) return true;
+    backBuffer_.reset();
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    // The window's own format makes the copy to the screen a plain one.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    Uint32 format =
+        window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    SDL_RendererInfo info{};
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        format = SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0
+                     ? info.texture_formats[0]
+                     : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    backBuffer_.reset(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width, view_.height));
+    if (!backBuffer_) return false;
+    SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
+    keptValid_ = false;
+    return true;
+}
+
+// Children are listed in file order already; roots (clones among them) need sorting.
+const std::vector<const Object*>& SceneRenderer::rootsOf(const engine::Scene& scene) {
+    if (rootsVersion_ == scene.treeVersion()) return roots_;
+    rootsVersion_ = scene.treeVersion();
+    roots_.clear();
+    for (const auto& o : scene.objects())
+        if (!o->parent) roots_.push_back(o.get());
+    std::stable_sort(roots_.begin(), roots_.end(),
+                     [](const Object* a, const Object* b) { return a->order < b->order; });
+    return roots_;
+}
+
+namespace {
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_IntersectRect(&a, &b, &r);
+    return r;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels a copy can touch: its rectangle, or for a turned copy the square its corners sweep
+// round the pivot.
+SDL_Rect reach(const DrawCall& c) {
+    if (c.angle == 0) return c.dst;
+    float px = static_cast<float>(c.dst.x + c.pivot.x),
+          py = static_cast<float>(c.dst.y + c.pivot.y);
+    float far = 0;
+    for (int cx : {c.dst.x, c.dst.x + c.dst.w})
+        for (int cy : {c.dst.y, c.dst.y + c.dst.h})
+            far = std::max(far, std::hypot(cx - px, cy - py));
+    int r = static_cast<int>(std::ceil(far));
+    return {static_cast<int>(px) - r, static_cast<int>(py) - r, 2 * r + 1, 2 * r + 1};
+}
+
+}  // namespace
+
+// Where two frames differ: the copies of either that the other lacks, matched in draw order
+// (a copy that moves in the order counts as changed). Outside these areas both frames are the
+// same copies in the same order, so the same pixels.
+std::vector<SDL_Rect> SceneRenderer::changedAreas(const std::vector<DrawCall>& before,
+                                                  const std::vector<DrawCall>& after,
+                                                  const SDL_Rect& output) const {
+    std::vector<SDL_Rect> areas;
+    auto add = [&](const DrawCall& c) {
+        SDL_Rect a = intersect(reach(c), c.clipped ? canvas_ : output);
+        if (a.w > 0 && a.h > 0) areas.push_back(a);
+    };
+    size_t next = 0;
+    for (const DrawCall& c : after) {
+        size_t j = next;
+        while (j < before.size() && !(before[j] == c)) ++j;
+        if (j == before.size()) {
+            add(c);
+            continue;
+        }
+        for (size_t k = next; k < j; ++k) add(before[k]);
+        next = j + 1;
+    }
+    for (size_t k = next; k < before.size(); ++k) add(before[k]);
+    return merged(std::move(areas));
+}
+
+// Overlapping areas become their union; past a handful, one box holds them all.
+std::vector<SDL_Rect> SceneRenderer::merged(std::vector<SDL_Rect> rects) {
+    constexpr size_t kMaxAreas = 24;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size() && !again; ++i)
+            for (size_t j = i + 1; j < rects.size() && !again; ++j)
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    again = true;
+                }
+    }
+    if (rects.size() > kMaxAreas) {
+        SDL_Rect all = rects[0];
+        for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+        rects = {all};
+    }
+    return rects;
+}
+
+// Drops the copies that land outside their clip or wholly under a later opaque copy: nothing of
+// them would reach the screen.
+void SceneRenderer::dropHidden() {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    std::vector<SDL_Rect> covers;
+    std::vector<DrawCall> kept;
+    kept.reserve(calls_.size());
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        SDL_Rect area = intersect(reach(*it), it->clipped ? canvas_ : output);
+        if (area.w <= 0 || area.h <= 0) continue;
+        if (std::ranges::any_of(covers, [&](const SDL_Rect& c) { return contains(c, area); }))
+            continue;
+        if (it->blend == SDL_BLENDMODE_NONE && it->angle == 0) covers.push_back(area);
+        kept.push_back(*it);
+    }
+    calls_.assign(kept.rbegin(), kept.rend());
+}
+
+// Clears an area and draws in it every copy that reaches it.
+void SceneRenderer::execute(const SDL_Rect& area) {
+    SDL_Rect output{0, 0, view_.width, view_.height};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    for (const Band& b : bands_) drawBand(b);
+    for (const DrawCall& c : calls_) {
+        SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
+        SDL_Rect touched = intersect(reach(c), clip);
+        if (touched.w <= 0 || touched.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (!c.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            SDL_RenderFillRect(renderer_, &c.dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            continue;
+        }
+        SDL_SetTextureAlphaMod(c.texture, c.alpha);
+        SDL_SetTextureColorMod(c.texture, c.tint, c.tint, c.tint);
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer_, c.texture, src, &c.dst);
+        else
+            SDL_RenderCopyEx(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
+    }
+}
+
+void SceneRenderer::push(DrawCall c) {
+    if ((!c.texture && c.colour.a == 0) || c.alpha == 0 || c.dst.w <= 0 || c.dst.h <= 0) return;
+    c.clipped = clipped_;
+    calls_.push_back(c);
+}
+
+void SceneRenderer::dimScreen() {
+    DrawCall c;
+    c.dst = {0, 0, view_.width, view_.height};
+    c.colour = {0x1e, 0x14, 0x0e, 0x70};
+    push(c);
+}
+
+// Sky above the horizon and ground below it, for the screen beyond the world's art.
+void SceneRenderer::clearBackdrop(engine::Scene& scene) {
+    auto text = [&scene](const char* key, const char* fallback) {
+        auto it = scene.backdrop.find(key);
+        return it == scene.backdrop.end() ? std::string(fallback) : it->second;
+    };
+    auto colour = [&text](const char* key, const char* fallback) {
+        return parseColour(text(key, fallback)).value_or(Rgba{0, 0, 0, 255});
+    };
+    auto worldY = [this, &scene, &text](const char* key, const char* fallback) {
+        float y = std::strtof(text(key, fallback).c_str(), nullptr);
+        return scene.camera()
+            .worldToScreen(0, y, static_cast<float>(view_.width), static_cast<float>(view_.height))
+            .y;
+    };
+    // Sky down to the horizon and ground below it, each a gradient over the art's own span
+    // ("top" to "horizon", "horizon" to "bottom") and flat beyond it.
+    Rgba sky = colour("sky", "#000000"), ground = colour("ground", "#000000");
+    float top = worldY("top", "0"), horizon = worldY("horizon", "0"),
+          bottom = worldY("bottom", "0");
+    band(0, top, sky, sky);
+    band(top, horizon, sky, colour("sky_horizon", text("sky", "#000000").c_str()));
+    band(horizon, bottom, colour("ground_horizon", text("ground", "#000000").c_str()), ground);
+    band(bottom, static_cast<float>(view_.height), ground, ground);
+}
+
+void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
+    y0 = std::max(0.0f, y0);
+    y1 = std::min(static_cast<float>(view_.height), y1);
+    if (y1 > y0) bands_.push_back({y0, y1, from, to});
+}
+
+void SceneRenderer::drawBand(const Band& b) {
+    float y0 = b.y0, y1 = b.y1;
+    Rgba from = b.from, to = b.to;
+    auto W = static_cast<float>(view_.width);
+    auto c = [](Rgba k) { return SDL_Color{k.r, k.g, k.b, 255}; };
+    SDL_Vertex v[4] = {{{0, y0}, c(from), {0, 0}},
+                       {{W, y0}, c(from), {0, 0}},
+                       {{0, y1}, c(to), {0, 0}},
+                       {{W, y1}, c(to), {0, 0}}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, order, 6);
+}
+
+// "+N" rising from where the finger was and fading, a dark shadow under golden text.
+void SceneRenderer::drawPopups(const engine::Scene& scene) {
+    float s = view_.scale;
+    for (const engine::Popup& p : scene.popups()) {
+        double age = time_ - p.startedAt;
+        if (age < 0 || age > engine::Popup::kSeconds) continue;
+        float t = static_cast<float>(age / engine::Popup::kSeconds);
+        Look look;
+        look.align = Align::Center;
+        look.bold = true;
+        float rise = 70 * s * t;
+        Box b{p.at.x - 120 * s, p.at.y - 50 * s - rise, 240 * s, 40 * s};
+        float alpha = t < 0.6f ? 1 : (1 - t) / 0.4f;
+        look.text = Rgba{0x3b, 0x2a, 0x20, 255};
+        drawText(p.text, 26, look, {b.x + 2 * s, b.y + 2 * s, b.w, b.h}, alpha * 0.8f);
+        look.text = Rgba{0xf4, 0xc4, 0x30, 255};
+        drawText(p.text, 26, look, b, alpha);
+    }
+}
+
+void SceneRenderer::visit(const Object& o, Layer layer) {
+    if (!o.activeSelf || o.destroyed || o.kind == Kind::Template) return;
+    // A price the player cannot pay yet is dimmed with all it holds; a finished one ("MAX")
+    // drops its currency icon.
+    PriceState price = priceStateOf(o);
+    float fadeBefore = fade_;
+    if (price == PriceState::Short) fade_ *= kShortFade;
+    if (o.layer == layer && o.kind != Kind::SpawnPoint) drawObject(o);
+    for (const Object* c : o.children)
+        if (!(price == PriceState::Max && c->kind == Kind::Sprite)) visit(*c, layer);
+    fade_ = fadeBefore;
+}
+
+SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
+    if (o.layer == Layer::UI) {
+        engine::Rect r = layout_->rectOf(o);
+        return {r.x, r.y, r.w, r.h};
+    }
+    const engine::Camera& cam = scene_->camera();
+    float W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
+    float ppu = H / (2 * cam.orthoSize);
+    engine::Vec2 c = cam.worldToScreen(o.x, o.y, W, H);
+    return {c.x - o.w * ppu / 2, c.y - o.h * ppu / 2, o.w * ppu, o.h * ppu};
+}
+
+void SceneRenderer::drawObject(const Object& o) {
+    // Only a label may go without a size: its text then stands at its natural size.
+    if (o.kind != Kind::Label && (o.w <= 0 || o.h <= 0)) return;
+    Look look = lookOf(o);
+    look.opacity *= fade_;
+    Box b = boxOf(o);
+    switch (o.kind) {
+        case Kind::Button:
+            drawButton(o, look, b);
+            break;
+        case Kind::Slider:
+            drawSlider(o, look, b);
+            break;
+        case Kind::Label: {
+            drawBody(o, look, b, look.opacity);
+            engine::Rect t = labelTextBox(o, {b.x, b.y, b.w, b.h}, view_.scale);
+            drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look,
+                     {t.x, t.y, t.w, t.h}, look.opacity,
+                     poseFor(o.animState, time_ - o.animStartedAt).scaleY);
+            break;
+        }
+        default:
+            drawBody(o, look, b, look.opacity);
+            break;
+    }
+}
+
+Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
+    Shape s;
+    s.w = pixels(b.w);
+    s.h = pixels(b.h);
+    s.fill = look.fill.value_or(Rgba{});
+    s.fill2 = look.fill2.value_or(s.fill);
+    s.border = look.border;
+    s.borderWidth = look.borderWidth * view_.scale;
+    s.radius = look.radius * view_.scale;
+    s.round = look.round;
+    return s;
+}
+
+void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint, double angle,
+                         const SDL_FPoint* pivot, SDL_RendererFlip flip) {
+    DrawCall c;
+    c.texture = t;
+    c.alpha = alphaByte(alpha);
+    c.tint = tint;
+    c.angle = angle;
+    c.flip = flip;
+    // Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
+    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
+    c.dst = {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
+             static_cast<int>(std::lround(b.y + b.h)) - y0};
+    if (pivot)
+        c.pivot = {static_cast<int>(std::lround(pivot->x)),
+                   static_cast<int>(std::lround(pivot->y))};
+    else
+        c.pivot = {c.dst.w / 2, c.dst.h / 2};
+    bool plain = c.alpha == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
+    c.blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    push(c);
+}
+
+void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint) {
+    SDL_Texture* t = art_.file(name, pixels(b.w), pixels(b.h));
+    if (!t && !art_.missing(name)) return;  // still being made
+    if (!t) {
+        Shape p;
+        p.w = pixels(b.w);
+        p.h = pixels(b.h);
+        p.fill = p.fill2 = kPlaceholderFill;
+        p.border = kPlaceholderBorder;
+        p.borderWidth = 2 * view_.scale;
+        p.radius = 6 * view_.scale;
+        t = art_.shape(p);
+    }
+    copy(t, b, alpha, tint);
+}
+
+// Panels, sprites and label backgrounds: the art, or else the styled shape, moved by the
+// object's animation state.
+void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, float alpha) {
+    bool hasArt = !o.art.empty();
+    if (!hasArt && !look.fill) return;
+    Pose p = poseFor(o.animState, time_ - o.animStartedAt);
+    float angle = p.angle - o.rotation;  // the world's rotation is counter-clockwise
+    if (o.isClone) angle += fallingSpin(o.x, o.y);
+    if (p.flame > 0) drawFlame(b, p.flame, alpha);
+
+    Box d;
+    d.w = b.w * std::abs(p.scaleX);
+    d.h = b.h * p.scaleY;
+    float cx = b.x + b.w / 2 + p.dx * b.h;
+    float shift = p.dy * b.h;
+    d.x = cx - d.w / 2;
+    d.y = p.pivotBottom ? b.y + b.h + shift - d.h : b.y + b.h / 2 + shift - d.h / 2;
+    SDL_FPoint pivot{d.w / 2, p.pivotBottom ? d.h : d.h / 2};
+    auto flip = p.scaleX < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+
+    SDL_Texture* t = nullptr;
+    if (hasArt) {
+        t = art_.file(o.art, pixels(b.w), pixels(b.h));
+        if (!t) return drawArt(o.art, d, alpha);  // the placeholder, unanimated
+    } else {
+        t = art_.shape(shapeOf(look, b));
+    }
+    copy(t, d, alpha, 255, angle, &pivot, flip);
+}
+
+void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {
+    int w = pixels(b.w * 0.32f), h = pixels(b.h * 0.6f);
+    SDL_Texture* t =
+        art_.svg("flame " + std::to_string(w) + "x" + std::to_string(h), flameSvg(w, h), w, h);
+    Box f{b.x + (b.w - w) / 2, b.y + b.h * 0.9f, static_cast<float>(w), h * flame};
+    copy(t, f, alpha * flame);
+}
+
+void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) {
+    bool grey = !o.interactable;
+    bool held =
+        !grey && !pressed_.empty() && o.name == pressed_ && priceStateOf(o) != PriceState::Max;
+    float alpha = look.opacity * (grey ? 0.5f : 1.0f);
+    uint8_t tint = held ? 205 : grey ? 150 : 255;
+    float s = view_.scale;
+    Box face = b;
+    if (held) face.y += 2 * s;
+    Box shadow = b;
+    shadow.y += 3 * s;
+
+    // Art as the button's face, or the styled shape (also when the art is missing).
+    SDL_Texture* body = o.art.empty() ? nullptr : art_.file(o.art, pixels(b.w), pixels(b.h));
+    if (!body && !o.art.empty() && !art_.missing(o.art)) return;  // still being made
+    bool greyShape = grey && !body;
+    if (!body) {
+        Shape sh = shapeOf(look, b);
+        if (grey) sh.fill = sh.fill2 = kGreyFill, sh.border = kGreyBorder;
+        body = art_.shape(sh);
+    }
+    if (priceStateOf(o) != PriceState::Max) copy(body, shadow, alpha * 0.3f, 0);
+    copy(body, face, alpha, greyShape ? 255 : tint);
+
+    bool caption = !o.text.empty();
+    if (!look.icon.empty()) {
+        float side =
+            caption ? std::min(face.w * 0.7f, face.h * 0.58f) : std::min(face.w, face.h) * 0.72f;
+        float top = caption ? face.y + face.h * 0.06f : face.y + (face.h - side) / 2;
+        drawArt(look.icon, {face.x + (face.w - side) / 2, top, side, side}, alpha, tint);
+    }
+    if (caption) {
+        engine::Rect c = captionTextBox(o, {face.x, face.y, face.w, face.h}, s);
+        drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultCaptionSize, look,
+                 {c.x, c.y, c.w, c.h}, alpha);
+    }
+}
+
+void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) {
+    float alpha = look.opacity;
+    drawBody(o, look, b, alpha);
+    float range = o.maxValue - o.minValue;
+    float frac = range != 0 ? (o.value - o.minValue) / range : 0;
+    if (!std::isfinite(frac)) frac = 0;
+    frac = std::clamp(frac, 0.0f, 1.0f);
+    if (frac <= 0) return;
+    float inset = (look.border ? look.borderWidth : 0) * view_.scale + view_.scale;
+    Box bar{b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset};
+    if (bar.w <= 0 || bar.h <= 0) return;
+    Shape sh;
+    sh.w = pixels(bar.w);
+    sh.h = pixels(bar.h);
+    sh.fill = sh.fill2 = look.bar;
+    sh.radius = std::max(0.0f, look.radius * view_.scale - inset);
+    SDL_Texture* t = art_.shape(sh);
+    if (!t) return;
+    // One texture for every value: the bar is the full-length shape cut at the value.
+    DrawCall c;
+    c.texture = t;
+    c.src = {0, 0, std::max(1, static_cast<int>(std::lround(sh.w * frac))), sh.h};
+    int x0 = static_cast<int>(std::lround(bar.x)), y0 = static_cast<int>(std::lround(bar.y));
+    c.dst = {x0, y0, static_cast<int>(std::lround(bar.x + bar.w * frac)) - x0,
+             static_cast<int>(std::lround(bar.y + bar.h)) - y0};
+    c.alpha = alphaByte(alpha);
+    push(c);
+}
+
+void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
+                             float alpha, float zoom) {
+    if (text.empty()) return;
+    TextRequest r;
+    r.text = text;
+    r.pixels = pixels(fontSize * kFontScale * view_.scale);
+    r.colour = look.text;
+    r.boxW = b.w > 0 ? pixels(b.w) : 0;
+    r.boxH = b.h > 0 ? pixels(b.h) : 0;
+    r.align = look.align;
+    r.bold = look.bold;
+    const TextImage* img = text_.get(r);
+    if (!img) return;
+    int w = img->w, h = img->h;
+    if (r.boxW) w = std::min(w, r.boxW);  // only at the smallest size: cut, never overflow
+    if (r.boxH) h = std::min(h, r.boxH);
+    float x = b.x;
+    if (r.boxW && look.align == Align::Center) x += (r.boxW - w) / 2.0f;
+    if (r.boxW && look.align == Align::Right) x += r.boxW - w;
+    float y = r.boxH ? b.y + (r.boxH - h) / 2.0f : b.y;
+    SDL_Rect src{look.align == Align::Right    ? img->w - w
+                 : look.align == Align::Center ? (img->w - w) / 2
+                                               : 0,
+                 (img->h - h) / 2, w, h};
+    // A pulse scales the drawn text about its centre; the cached image stays the same.
+    DrawCall c;
+    c.texture = img->texture.get();
+    c.src = src;
+    c.dst = {static_cast<int>(std::lround(x + w * (1 - zoom) / 2)),
+             static_cast<int>(std::lround(y + h * (1 - zoom) / 2)),
+             static_cast<int>(std::lround(w * zoom)), static_cast<int>(std::lround(h * zoom))};
+    c.alpha = alphaByte(alpha);
+    push(c);
+}
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& assetsDir,
+                                     SceneRenderer::Logger log, const engine::Insets& safe)
+    : view_(View::fit(width, height, safe)) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) {
+        error_ = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
+        return;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_.get(), assetsDir, std::move(log));
+}
+
+void OffscreenRenderer::draw(engine::Engine& engine) {
+    if (!renderer_) return;
+    if (engine::Scene* s = engine.scene()) {
+        scene_->draw(*s, view_, engine.time());
+    } else {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+    }
+    SDL_RenderPresent(renderer_.get());
+}
+
+bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std::string& path,
+                 std::string& error, const platform::AdSdk* ads) {
+    SdlLibs libs;
+    if (!libs.ok()) {
+        error = libs.error();
+        return false;
+    }
+    const engine::Screen& screen = engine.screen();
+    OffscreenRenderer off(
+        screen.width, screen.height, assetsDir,
+        [&engine](const std::string& line) { engine.log(line); }, screen.safe);
+    if (!off.ok()) {
+        error = off.error();
+        return false;
+    }
+    off.draw(engine);
+    if (ads) {
+        const View& v = off.view();
+        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
+        SDL_RenderPresent(off.renderer());
+    }
+    if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace render

@@ -1,0 +1,194 @@
+#include "render/text_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/bounded_read.h"
+
+namespace render {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMinPixels = 6;
+
+// The fonts are read whole before the first frame; DejaVu Sans is some 750 KB.
+std::vector<char> readFile(const char* path) {
+    platform::FileRead file = platform::readBounded(path, 64 << 20);
+    return {file.text.begin(), file.text.end()};
+}
+
+int textWidth(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Splits the text into lines no wider than maxW (0: no limit), breaking at spaces and at
+// newlines. False if a single word is wider than maxW.
+bool wrapLines(TTF_Font* font, const std::string& text, int maxW, std::vector<std::string>& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string para =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        start = nl == std::string::npos ? text.size() + 1 : nl + 1;
+        if (maxW <= 0 || textWidth(font, para) <= maxW) {
+            out.push_back(para);
+            continue;
+        }
+        std::string line;
+        size_t pos = 0;
+        while (pos < para.size()) {
+            size_t sp = para.find(' ', pos);
+            std::string word =
+                para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+            pos = sp == std::string::npos ? para.size() : sp + 1;
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (textWidth(font, candidate) <= maxW) {
+                line = candidate;
+                continue;
+            }
+            if (textWidth(font, word) > maxW) return false;
+            out.push_back(line);
+            line = word;
+        }
+        out.push_back(line);
+    }
+    return true;
+}
+
+// Lines stand a line skip apart; the last one is a full glyph row high.
+int blockHeight(TTF_Font* font, size_t lines) {
+    if (lines == 0) return 0;
+    return static_cast<int>(lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+}
+
+struct Layout {
+    TTF_Font* font = nullptr;
+    int pixels = 0;
+    std::vector<std::string> lines;
+};
+
+// Lays the text out at one size; true if it fits the box.
+bool layOut(Fonts& fonts, const TextRequest& r, int px, Layout& l) {
+    l.pixels = px;
+    l.font = fonts.get(r.bold, px);
+    if (!l.font) return false;
+    bool fitsWidth = wrapLines(l.font, r.text, r.boxW, l.lines);
+    return fitsWidth && (r.boxH <= 0 || blockHeight(l.font, l.lines.size()) <= r.boxH);
+}
+
+// The largest size up to the wanted one at which the text fits its box (the smallest size when
+// none does). Most labels fit at once; the others take a few probes of a binary search.
+Layout fit(Fonts& fonts, const TextRequest& r) {
+    Layout l;
+    int wanted = std::max(r.pixels, kMinPixels);
+    if (layOut(fonts, r, wanted, l) || !l.font) return l;
+    int lo = kMinPixels, hi = wanted - 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        Layout probe;
+        if (layOut(fonts, r, mid, probe))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    layOut(fonts, r, lo, l);
+    return l;
+}
+
+}  // namespace
+
+TextFit measureText(Fonts& fonts, const TextRequest& r) {
+    TextFit out;
+    Layout l = fit(fonts, r);
+    if (!l.font) return out;
+    out.pixels = l.pixels;
+    for (const auto& line : l.lines) out.w = std::max(out.w, textWidth(l.font, line));
+    out.h = blockHeight(l.font, l.lines.size());
+    out.fits = (r.boxW <= 0 || out.w <= r.boxW) && (r.boxH <= 0 || out.h <= r.boxH);
+    return out;
+}
+
+Fonts::Fonts() : regular_(readFile(kRegularFont)), bold_(readFile(kBoldFont)) {
+    if (regular_.empty()) error_ = std::string("cannot read the font ") + kRegularFont;
+    if (bold_.empty()) bold_ = regular_;
+}
+
+TTF_Font* Fonts::get(bool bold, int pixels) {
+    auto key = std::make_pair(bold, pixels);
+    auto it = open_.find(key);
+    if (it != open_.end()) return it->second.get();
+    const auto& data = bold ? bold_ : regular_;
+    if (data.empty()) return nullptr;
+    TTF_Font* f =
+        TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixels);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    open_.emplace(key, FontPtr(f));
+    return f;
+}
+
+const TextImage* TextCache::get(const TextRequest& r) {
+    if (r.text.empty() || r.pixels <= 0) return nullptr;
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %d %d %d %02x%02x%02x%02x|", r.pixels, r.boxW, r.boxH,
+                  static_cast<int>(r.align) * 2 + (r.bold ? 1 : 0), r.colour.r, r.colour.g,
+                  r.colour.b, r.colour.a);
+    std::string key = head + r.text;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        TextImage img = render(r);
+        if (!img.texture) return nullptr;
+        it = entries_.emplace(std::move(key), std::move(img)).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+TextImage TextCache::render(const TextRequest& r) {
+    TextImage img;
+    Layout l = fit(fonts_, r);
+    if (!l.font) return img;
+    ++renders_;
+    SDL_Color c{r.colour.r, r.colour.g, r.colour.b, r.colour.a};
+    int skip = TTF_FontLineSkip(l.font);
+    std::vector<SurfacePtr> rendered;
+    int w = 1;
+    for (const auto& line : l.lines) {
+        SurfacePtr s(line.empty() ? nullptr : TTF_RenderUTF8_Blended(l.font, line.c_str(), c));
+        if (s) w = std::max(w, s->w);
+        rendered.push_back(std::move(s));
+    }
+    int h = std::max(1, blockHeight(l.font, rendered.size()));
+    SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!block) return img;
+    SDL_FillRect(block.get(), nullptr, SDL_MapRGBA(block->format, c.r, c.g, c.b, 0));
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* s = rendered[i].get();
+        if (!s) continue;
+        int x = r.align == Align::Left ? 0 : r.align == Align::Right ? w - s->w : (w - s->w) / 2;
+        SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
+        // A line's glyph row overlaps the next line's top by the descent: blend, so that the
+        // next line's empty top does not wipe this one's descenders ("eggs" read "eqqs").
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(s, nullptr, block.get(), &dst);
+    }
+    img.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+    if (img.texture) SDL_SetTextureBlendMode(img.texture.get(), SDL_BLENDMODE_BLEND);
+    img.w = w;
+    img.h = h;
+    img.pixels = l.pixels;
+    return img;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    std::erase_if(entries_,
+                  [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace render

@@ -1,0 +1,81 @@
+#pragma once
+// Label text as textures: laid out to fit its box (wrapping, then shrinking), rendered once per
+// distinct request and kept while it is drawn. Labels are rewritten every frame, mostly with the
+// same text, so an unchanged label costs a lookup and a changed counter one small render.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "render/sdl_libs.h"
+#include "render/style.h"
+
+namespace render {
+
+// DejaVu Sans, regular and bold, opened from memory at every pixel size asked for.
+class Fonts {
+public:
+    Fonts();
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    TTF_Font* get(bool bold, int pixels);
+
+private:
+    std::vector<char> regular_, bold_;
+    std::map<std::pair<bool, int>, FontPtr> open_;
+    std::string error_;
+};
+
+struct TextRequest {
+    std::string text;
+    int pixels = 0;  // wanted font size
+    Rgba colour;
+    int boxW = 0, boxH = 0;  // the label's box in pixels; 0 leaves that side unbounded
+    Align align = Align::Left;
+    bool bold = false;
+};
+
+struct TextImage {
+    TexturePtr texture;
+    int w = 0, h = 0;
+    int pixels = 0;  // the font size used, after shrinking to fit
+    uint64_t lastUsed = 0;
+};
+
+// How a request lays out: the font size it shrinks to, the block it takes (descenders
+// included) and whether that fits the box.
+struct TextFit {
+    int pixels = 0;
+    int w = 0, h = 0;
+    bool fits = false;
+};
+TextFit measureText(Fonts& fonts, const TextRequest& request);
+
+class TextCache {
+public:
+    // Entries not drawn for this many frames are dropped.
+    static constexpr uint64_t kKeepFrames = 90;
+
+    TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    // The texture for a request, rendered now if it is not cached; nullptr for empty text or
+    // when the fonts are missing.
+    const TextImage* get(const TextRequest& request);
+    // Call once per drawn frame: ages the entries and drops those unused for a while.
+    void endFrame();
+
+    size_t renders() const { return renders_; }
+    size_t size() const { return entries_.size(); }
+
+private:
+    TextImage render(const TextRequest& request);
+
+    SDL_Renderer* renderer_;
+    Fonts& fonts_;
+    std::unordered_map<std::string, TextImage> entries_;
+    uint64_t frame_ = 0;
+    size_t renders_ = 0;
+};
+
+}  // namespace render
