@@ -31,6 +31,16 @@ const persistence::ValueLimits& shippedLimits() {
     return limits;
 }
 
+// The farm on a data folder of its own, the tutorial closed and the settings open.
+farm::AutoEgg& openSettings(farmtest::FarmFixture& f, const std::string& dataDir) {
+    f.settings.dataDir = dataDir;
+    farm::AutoEgg& farm = f.enter();
+    f.press("tutkapat");
+    f.press("settingsPanelAc");
+    f.frames(1);
+    return farm;
+}
+
 // reb -1000, dil 7 and a NaN egg count, as a hand-made text can hold them.
 const std::string kImpossible = R"({"i":{"reb":-1000,"dil":7},"f":{"egg":2143289344}})";
 
@@ -182,13 +192,8 @@ namespace {
 TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
     testing_support::TempDir dirA, dirB;
     farmtest::FarmFixture a;
-    a.settings.dataDir = dirA.path();
-    auto& farmA = a.enter();
-    a.press("tutkapat");
-    farmA.egg = 500;
+    openSettings(a, dirA.path()).egg = 500;
     a.press("tavukupgrade");
-    a.press("settingsPanelAc");
-    a.frames(1);
     ASSERT_TRUE(a.eng->scene()->click("exportButton"));
     std::string text = a.device.clipboard();
     ASSERT_EQ(text.rfind("EGGFARM-SAVE:1:", 0), 0u);
@@ -198,11 +203,7 @@ TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
     EXPECT_TRUE(a.shown("transferNotice"));
 
     farmtest::FarmFixture b;
-    b.settings.dataDir = dirB.path();
-    b.enter();
-    b.press("tutkapat");
-    b.press("settingsPanelAc");
-    b.frames(1);
+    openSettings(b, dirB.path());
     b.device.setClipboard("hello");
     ASSERT_TRUE(b.eng->scene()->click("importButton"));
     EXPECT_FALSE(b.shown("importConfirm"));
@@ -227,21 +228,12 @@ TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
     EXPECT_EQ(b.farm().tavuklvl, 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The settings' import refuses a text with an impossible value before asking, with the game's
 // own notice, and the running game keeps every value.
 TEST(SaveTransfer, TheSettingsImportRefusesAValueNoPlayCanProduce) {
     testing_support::TempDir dir;
     farmtest::FarmFixture f;
-    f.settings.dataDir = dir.path();
-    auto& farm = f.enter();
-    f.press("tutkapat");
-    farm.egg = 500;
-    f.press("settingsPanelAc");
-    f.frames(1);
+    openSettings(f, dir.path()).egg = 500;
     f.device.setClipboard(saveText(kImpossible));
     ASSERT_TRUE(f.eng->scene()->click("importButton"));
     EXPECT_FALSE(f.shown("importConfirm"));
@@ -255,21 +247,13 @@ TEST(SaveTransfer, TheSettingsImportRefusesAValueNoPlayCanProduce) {
     EXPECT_TRUE(named);
 }
 
-}  // namespace
-
-namespace {
-
 // The import button reads the file beside the save only when it is a regular file within the
 // cap, and the clipboard only within the same cap: nothing it reads can hold up the frame.
 TEST(SaveTransfer, TheSettingsImportRefusesAFileOrClipboardItCannotReadAtOnce) {
     namespace fs = std::filesystem;
     testing_support::TempDir dir;
     farmtest::FarmFixture f;
-    f.settings.dataDir = dir.path();
-    f.enter();
-    f.press("tutkapat");
-    f.press("settingsPanelAc");
-    f.frames(1);
+    openSettings(f, dir.path());
     const std::string file = dir.path() + "/eggfarm-save.txt";
     auto logged = [&f](const std::string& part) {
         for (const auto& l : f.device.allLog())
