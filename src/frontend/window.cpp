@@ -49,7 +49,7 @@ SDL_Point initialWindowSize() {
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
-    platform::FileRead file = platform::readBounded(assetsDir + "/art/chicken.svg", 1 << 20);
+    platform::FileRead file = platform::readBounded(assetsDir + "/art/app_icon.svg", 1 << 20);
     if (file.text.empty()) return;
     render::SurfacePtr icon = render::rasterise(file.text.data(), file.text.size(), 64, 64, true);
     if (icon) SDL_SetWindowIcon(window, icon.get());
