@@ -16,6 +16,12 @@ std::string tooLong(const std::string& path, size_t size, size_t maxBytes) {
            std::to_string(maxBytes) + " it may have";
 }
 
+std::string versionText(const struct stat& st) {
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
 }  // namespace
 
 FileRead readBounded(const std::string& path, size_t maxBytes) {
@@ -28,7 +34,9 @@ FileRead readBounded(const std::string& path, size_t maxBytes) {
         return r;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool known = ::fstat(fd, &st) == 0;
+    if (known) r.version = versionText(st);
+    if (!known || !S_ISREG(st.st_mode)) {
         r.error = path + " is not a regular file";
     } else if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
         r.error = tooLong(path, static_cast<size_t>(st.st_size), maxBytes);
@@ -55,6 +63,12 @@ FileRead readBounded(const std::string& path, size_t maxBytes) {
     ::close(fd);
     if (r.status != ReadStatus::Ok) r.text.clear();
     return r;
+}
+
+std::string versionOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    return versionText(st);
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@ namespace platform::cloud_files {
 using platform::FileRead;
 using platform::readBounded;
 using platform::ReadStatus;
+using platform::versionOf;
 
 // Writes a temporary file beside path, flushes it to the disk and renames it over path, so a
 // reader sees the old document or the new one, never a torn one.
