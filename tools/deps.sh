@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-dev valgrind
   dpkg-dev desktop-file-utils appstream lintian man-db
   libcurl4-openssl-dev apache2 apache2-utils openssl
+  xinetd sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do
