@@ -13,7 +13,7 @@ if [ "${1:-}" != play ]; then
     libgtest-dev libbenchmark-dev clang-format clang-tidy python3
     clang libclang-rt-dev valgrind
     dpkg-dev desktop-file-utils appstream lintian man-db
-    apache2 apache2-utils openssl
+    apache2 apache2-utils openssl xinetd sqlite3
   )
 fi
 missing=()

@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "app/app.h"
 #include "autoplay/cli.h"
@@ -10,7 +10,9 @@
 #include "frontend/headless.h"
 #include "frontend/man_page.h"
 #include "frontend/window.h"
+#include "game/value_limits.h"
 #include "persistence/save_transfer.h"
+#include "platform/bounded_read.h"
 #include "render/png.h"
 
 namespace {
@@ -48,16 +50,17 @@ int transferSave(app::App& app, const std::string& exportFile, const std::string
         std::cout << "eggfarm: the save is in " << exportFile << "\n";
         return 0;
     }
-    std::ifstream in(importFile);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) {
-        std::cerr << "eggfarm: cannot read " << importFile << "\n";
+    platform::FileRead file = platform::readBounded(importFile, persistence::kMaxSaveTextBytes);
+    if (!file.ok()) {
+        std::cerr << "eggfarm: cannot import: " << file.error << "\n";
         return 1;
     }
-    persistence::ImportedSave save = persistence::readSave(text);
+    persistence::ImportedSave save =
+        persistence::readSave(file.text, game::valueLimits(app.balances()));
     if (!save.ok()) {
         std::cerr << "eggfarm: " << importFile << " is refused, the save is unchanged: "
-                  << persistence::importErrorText(*save.error) << "\n";
+                  << persistence::importErrorText(*save.error)
+                  << (save.detail.empty() ? "" : ": " + save.detail) << "\n";
         return 1;
     }
     persistence::replaceStore(app.store(), save);
@@ -66,10 +69,14 @@ int transferSave(app::App& app, const std::string& exportFile, const std::string
     return 0;
 }
 
+// "WIDTHxHEIGHT", digits only; a number too long for an int is refused, never wrapped.
 bool parseScreen(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
-    char x = 0, tail = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), end, a);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
+    auto second = std::from_chars(first.ptr + 1, end, b);
+    if (second.ec != std::errc() || second.ptr != end) return false;
     if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
     w = a, h = b;
     return true;
