@@ -6,6 +6,7 @@
 #include "ads/tarsa_ads.h"
 #include "farm/auto_egg.h"
 #include "farm/yumurta_spawner.h"
+#include "game/value_limits.h"
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
@@ -17,6 +18,7 @@
 #include "presentation/camera_size.h"
 #include "presentation/iap_panel.h"
 #include "presentation/loading_screen.h"
+#include "presentation/rebirth_news.h"
 #include "presentation/sound_manager.h"
 
 namespace game {
@@ -61,6 +63,7 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
             if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
             if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
             if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
+            if (type == "RebirthNews") return std::make_unique<presentation::RebirthNews>(services);
             if (type == "AutoEgg") {
                 auto farm = std::make_unique<farm::AutoEgg>(services, balances.farm);
                 farm->moonStartPrices =
@@ -68,7 +71,8 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
                 return farm;
             }
             if (type == "SaveTransferPanel")
-                return std::make_unique<persistence::SaveTransferPanel>(services);
+                return std::make_unique<persistence::SaveTransferPanel>(services,
+                                                                        valueLimits(balances));
             if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
             if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
             if (type == "MoonAutoEgg")
