@@ -25,28 +25,4 @@ std::string fill(std::string_view templ, const Values& values) {
     return out;
 }
 
-std::string_view textOf(const FixedText& row, Language lang) {
-    return lang == Language::Turkish ? row.tr : row.en;
-}
-
-int fontSizeOf(const FixedText& row, Language lang) {
-    return lang == Language::Turkish ? row.fontTr : row.fontEn;
-}
-
-std::string_view templateOf(const FrameText& row, Language lang, bool variantActive) {
-    bool useVariant = variantActive && row.variant != Variant::None;
-    if (lang == Language::Turkish) return useVariant ? row.trVariant : row.tr;
-    return useVariant ? row.enVariant : row.en;
-}
-
-void writeFixed(std::span<const FixedText> rows, const std::vector<engine::Object*>& objects,
-                Language lang) {
-    for (size_t i = 0; i < rows.size() && i < objects.size(); ++i) {
-        engine::Object* o = objects[i];
-        if (!o) continue;
-        o->text = std::string(textOf(rows[i], lang));
-        if (int size = fontSizeOf(rows[i], lang); size > 0) o->fontSize = size;
-    }
-}
-
 }  // namespace i18n

@@ -150,7 +150,8 @@ TEST(Autoplay, ACheapWholeGameLaunchesBuysTheShipAndRebirthsOntoTheFarm) {
 
 // The strategies on the shipped balance, from store states a player meets.
 TEST(Autoplay, StrategiesChooseAsAPlayerWould) {
-    auto loaded = game::loadBalances(std::string(EGGFARM_SOURCE_ASSETS) + "/balance");
+    auto loaded =
+        game::loadBalances(std::string(EGGFARM_SOURCE_ASSETS) + "/balance", EGGFARM_SOURCE_ASSETS);
     ASSERT_TRUE(loaded.balances);
     const stage::Balance& farm = loaded.balances->farm;
     const StageRules& rules = *stageOfScene(core::scenes::kFarm);

@@ -1,0 +1,54 @@
+// AutoEgg: the farm's fields by name, the launch to the moon and the suit chicken's panel.
+#include "farm/auto_egg.h"
+
+namespace farm {
+
+namespace k = core::keys;
+
+AutoEgg::AutoEgg(core::Services& services, const stage::Balance& balance,
+                 const i18n::StageTexts& texts)
+    : StageController(services, {core::Stage::Farm, balance, texts}, fields().bind(*this)) {}
+
+const core::FieldList<AutoEgg>& AutoEgg::fields() {
+    static const core::FieldList<AutoEgg> list = {
+#define FIELD(type, name, value) STAGE_FIELD(AutoEgg, name),
+#include "farm/auto_egg_fields.def"
+#undef FIELD
+    };
+    return list;
+}
+
+stage::StageSchema AutoEgg::schema() {
+    return schemaFor(core::Stage::Farm, fields().types(), {"launch"});
+}
+
+void AutoEgg::bind(engine::Binder& b) {
+    StageController::bind(b);
+    suitChickenPanel = b.panel("suitChickenPanel");
+}
+
+void AutoEgg::registerHandlers(engine::HandlerTable& t) {
+    StageController::registerHandlers(t);
+    t.add(type, "suitchickenPanelAcKapat", [this] { suitchickenPanelAcKapat(); });
+}
+
+std::vector<stage::Purchases::Routine> AutoEgg::stageRoutines() {
+    return {{"launch", [this] { launch(); }}};
+}
+
+void AutoEgg::launch() {
+    cloudsave = false;
+    if (services_.cloud)
+        persistence::CloudVariables::saveMoonLaunch(*services_.cloud, moonStartPrices);
+    // The moon pays no offline earnings for the time before its first quit.
+    prefs_.setString(k::dateQuit, "");
+    leave();
+}
+
+void AutoEgg::suitchickenPanelAcKapat() {
+    log("press");
+    suitChickpanel = !suitChickpanel;
+    suitChickenPanel->setActive(suitChickpanel);
+}
+
+}  // namespace farm
