@@ -109,6 +109,8 @@ std::string dumpState(app::App& app) {
             if (o->kind == engine::Kind::Label) j["font_size"] = o->fontSize;
             if (o->kind == engine::Kind::Slider) j["value"] = floatJson(o->value);
             if (o->kind == engine::Kind::Button) j["interactable"] = o->interactable;
+            // A buy button's price mark: "short", "ok" or "max".
+            if (auto mark = o->style.find("price"); mark != o->style.end()) j["mark"] = mark->second;
             if (!o->animState.empty()) j["anim"] = o->animState;
             if (o->layer == engine::Layer::UI || o->w > 0) j["rect"] = rectJson(layout.rectOf(*o));
             objects[o->name] = std::move(j);

@@ -69,6 +69,15 @@ TEST(Balance, EveryProblemIsNamedByFileTableRowAndField) {
          "number"},
         {"misspelt key", [](json& d) { d["packs"][0]["prize"] = 1; },
          "farm.json: packs[0], prize: not a known setting here"},
+        {"stage currency", [](json& d) { d["stage"]["currencies"][1]["cycle"] = "goldeggmiktar"; },
+         "farm.json: stage, currencies[1], cycle: field 'goldeggmiktar' is an amount, not a "
+         "whole number"},
+        {"slider", [](json& d) { d["stage"]["sliders"]["SliderTap"] = "tapMiktar"; },
+         "farm.json: stage, sliders: field 'tapMiktar' is a text, not a whole number"},
+        {"panel", [](json& d) { d["stage"]["panels"][1]["panel"] = "shoppanel"; },
+         "farm.json: stage, panels[1], panel: no object 'shoppanel' in this stage"},
+        {"row routine", [](json& d) { d["ladders"][4]["rows"][0]["routine"] = "Shipp"; },
+         "farm.json: ladders[4] reachthemoon, row 0, routine: no routine 'Shipp' in this stage"},
     };
     json both = shippedFarm();
     for (const Case& c : cases) {
