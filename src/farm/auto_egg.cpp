@@ -1,4 +1,4 @@
-// AutoEgg: the farm's fields by name, the launch to the moon and the suit chicken's panel.
+// AutoEgg: the farm's fields by name and the launch to the moon.
 #include "farm/auto_egg.h"
 
 namespace farm {
@@ -18,22 +18,8 @@ const core::FieldList<AutoEgg>& AutoEgg::fields() {
     return list;
 }
 
-stage::StageSchema AutoEgg::schema() {
-    return schemaFor(core::Stage::Farm, fields().types(), {"launch"});
-}
-
-void AutoEgg::bind(engine::Binder& b) {
-    StageController::bind(b);
-    suitChickenPanel = b.panel("suitChickenPanel");
-}
-
-void AutoEgg::registerHandlers(engine::HandlerTable& t) {
-    StageController::registerHandlers(t);
-    t.add(type, "suitchickenPanelAcKapat", [this] { suitchickenPanelAcKapat(); });
-}
-
 std::vector<stage::Purchases::Routine> AutoEgg::stageRoutines() {
-    return {{"launch", [this] { launch(); }}};
+    return {{std::string(kRoutines[0]), [this] { launch(); }}};
 }
 
 void AutoEgg::launch() {
@@ -43,12 +29,6 @@ void AutoEgg::launch() {
     // The moon pays no offline earnings for the time before its first quit.
     prefs_.setString(k::dateQuit, "");
     leave();
-}
-
-void AutoEgg::suitchickenPanelAcKapat() {
-    log("press");
-    suitChickpanel = !suitChickpanel;
-    suitChickenPanel->setActive(suitChickpanel);
 }
 
 }  // namespace farm

@@ -29,8 +29,12 @@ std::set<std::string, std::less<>> sceneObjects(core::Stage s, const std::string
 }  // namespace
 
 stage::StageSchema schemaOf(core::Stage stage, const std::string& assetsDir) {
+    using C = stage::StageController;
     stage::StageSchema s =
-        stage == core::Stage::Farm ? farm::AutoEgg::schema() : moon::MoonAutoEgg::schema();
+        stage == core::Stage::Farm
+            ? C::schemaFor(stage, farm::AutoEgg::fields().types(), farm::AutoEgg::kRoutines)
+            : C::schemaFor(stage, moon::MoonAutoEgg::fields().types(),
+                           moon::MoonAutoEgg::kRoutines);
     s.objects = sceneObjects(stage, assetsDir);
     return s;
 }

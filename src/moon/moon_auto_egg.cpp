@@ -26,10 +26,6 @@ const core::FieldList<MoonAutoEgg>& MoonAutoEgg::fields() {
     return list;
 }
 
-stage::StageSchema MoonAutoEgg::schema() {
-    return schemaFor(core::Stage::Moon, fields().types(), {"Shipp"});
-}
-
 void MoonAutoEgg::bind(engine::Binder& b) {
     StageController::bind(b);
     rebirthPanel = b.panel("rebirthPanel");
@@ -45,7 +41,7 @@ void MoonAutoEgg::registerHandlers(engine::HandlerTable& t) {
 }
 
 std::vector<stage::Purchases::Routine> MoonAutoEgg::stageRoutines() {
-    return {{"Shipp", [this] { startRoutine(Shipp(), "Shipp"); }}};
+    return {{std::string(kRoutines[0]), [this] { startRoutine(Shipp(), "Shipp"); }}};
 }
 
 // The ship's purchase opens the offer after 4 s; from then on rebirthButton reopens it.

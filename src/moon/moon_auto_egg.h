@@ -3,6 +3,7 @@
 // moon.json, assets/texts/moon.json and the moon scene), the moon's own fields and the rebirth
 // the ship offers.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/routine.h"
@@ -14,20 +15,19 @@ using engine::Object;
 
 class MoonAutoEgg : public stage::StageController {
 public:
+    // The ship row's routine: the offer of the rebirth.
+    static constexpr std::string_view kRoutines[] = {"Shipp"};
+
     MoonAutoEgg(core::Services& services, const stage::Balance& balance,
                 const i18n::StageTexts& texts);
-
-    // The moon's own fields by name, and what a moon balance file is checked against (besides
-    // the scene's objects).
-    static const core::FieldList<MoonAutoEgg>& fields();
-    static stage::StageSchema schema();
-
     void bind(engine::Binder& b) override;
     void registerHandlers(engine::HandlerTable& t) override;
 
+    // The moon's own fields, and the list of them by name.
 #define FIELD(type, name, value) type name = value;
 #include "moon/moon_auto_egg_fields.def"
 #undef FIELD
+    static const core::FieldList<MoonAutoEgg>& fields();
 
     // The rebirth: the ship's offer and its confirmation (the panel closes as any other).
     void RebirthPanelAc();

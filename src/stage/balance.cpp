@@ -365,6 +365,18 @@ Panel readPanel(const json& j, const std::string& where, const Names& names,
     return p;
 }
 
+Toggle readToggle(const json& j, const std::string& where, const Names& names,
+                  std::vector<std::string>& errors) {
+    Reader r(j, where, names, errors);
+    Toggle t;
+    t.panel = r.object("panel");
+    t.handler = r.text("handler");
+    t.flag = r.field("flag", FieldType::Bool, false);
+    t.log = r.text("log", false);
+    r.noOthers();
+    return t;
+}
+
 // The stage's own description; its routines are known before the tables are read.
 StageInfo readStage(const json& doc, const std::string& file, Names& names,
                     std::vector<std::string>& errors) {
@@ -400,6 +412,8 @@ StageInfo readStage(const json& doc, const std::string& file, Names& names,
     }
     s.panels = readTable<Panel>(*j, "panels", inStage, names, errors, readPanel);
     r.get("panels", true);
+    s.toggles = readTable<Toggle>(*j, "toggles", inStage, names, errors, readToggle);
+    r.get("toggles", false);
     if (auto reset = r.sub("reset", true)) {
         s.resetPanel = reset->object("panel");
         s.resetConfirm = reset->text("confirm");

@@ -124,6 +124,12 @@ struct Panel {
     std::vector<Panel> subPanels;    // closed with it
 };
 
+// A panel one handler opens and closes, its state kept in a flag field; the log line is written at
+// every press ("" for none).
+struct Toggle {
+    std::string panel, handler, flag, log;
+};
+
 // An object shown for a while before the scene switch; none: the switch comes at once.
 struct Cover {
     std::string object;
@@ -137,6 +143,7 @@ struct StageInfo {
     std::string firstPurchase;                                 // the item the first run points at
     std::vector<std::pair<std::string, std::string>> sliders;  // slider, level field
     std::vector<Panel> panels;
+    std::vector<Toggle> toggles;
     std::string resetPanel, resetConfirm;  // the reset's question and the handler that confirms
     Cover resetCover;                      // before the reset's switch
     Cover leaveCover;                      // before the switch of a launch or a cloud recovery

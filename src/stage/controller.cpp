@@ -47,14 +47,14 @@ StageController::StageController(core::Services& services, StageData data, core:
 
 StageSchema StageController::schemaFor(
     core::Stage stage, const std::vector<std::pair<std::string_view, FieldType>>& own,
-    std::set<std::string, std::less<>> routines) {
+    std::span<const std::string_view> routines) {
     StageSchema s;
     auto add = [&](std::string_view name, FieldType type) {
         s.fields[std::string(name)] = {type, core::savedField(stage, name) != nullptr};
     };
     for (const auto& [name, type] : sharedFields().types()) add(name, type);
     for (const auto& [name, type] : own) add(name, type);
-    s.routines = std::move(routines);
+    s.routines.insert(routines.begin(), routines.end());
     return s;
 }
 
@@ -103,6 +103,9 @@ void StageController::bind(engine::Binder& b) {
         sliders_.emplace_back(b.slider(slider), fields_.get<int32_t>(level));
     panels_.clear();
     for (const Panel& p : info().panels) panels_.push_back(bindPanel(p, b));
+    toggles_.clear();
+    for (const Toggle& t : info().toggles)
+        toggles_.push_back({&t, b.panel(t.panel), fields_.get<bool>(t.flag)});
     for (const OpenPanel& p : panels_)
         for (const OpenPanel& sub : p.subPanels)
             if (sub.info->panel == info().resetPanel) resetPanel_ = &sub;
@@ -164,6 +167,7 @@ void StageController::registerHandlers(engine::HandlerTable& t) {
     };
     for (const auto& [name, fn] : shared) t.add(type, name, [this, fn = fn] { (this->*fn)(); });
     for (const OpenPanel& p : panels_) registerPanel(t, p, nullptr);
+    for (const BoundToggle& g : toggles_) t.add(type, g.info->handler, [this, &g] { toggle(g); });
     t.add(type, info().resetConfirm, [this] { resetGame(); });
     save_.registerHandlers(t, type);
     purchases_.registerHandlers(t, type);

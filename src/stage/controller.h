@@ -7,6 +7,7 @@
 // The class is split across controller_*.cpp files by concern.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,9 +96,14 @@ protected:
     // `own` are the stage's own fields by name, beside the ones above.
     StageController(core::Services& services, StageData data, core::Fields own);
     // The fields a file may name and the routines the stage's own code offers.
+public:
+    // What a stage's files are checked against (besides its scene's objects): the fields every
+    // stage has, `own` and the routines of the stage's own code.
     static StageSchema schemaFor(core::Stage stage,
                                  const std::vector<std::pair<std::string_view, FieldType>>& own,
-                                 std::set<std::string, std::less<>> routines);
+                                 std::span<const std::string_view> routines);
+
+protected:
     // The routines of the stage's own code a balance row may start.
     virtual std::vector<Purchases::Routine> stageRoutines() { return {}; }
 
@@ -134,6 +140,11 @@ private:
         Object* panel = nullptr;
         std::vector<OpenPanel> subPanels;
     };
+    struct BoundToggle {
+        const Toggle* info = nullptr;
+        Object* panel = nullptr;
+        bool* flag = nullptr;
+    };
 
     static const core::FieldList<StageController>& sharedFields();
     persistence::StageDescription describeStage(const core::Fields& fields);
@@ -163,6 +174,7 @@ private:
     void closePanel(const OpenPanel& p);
     void openSubPanel(const OpenPanel& parent, const OpenPanel& sub);
     void closeCloudMenu();
+    void toggle(const BoundToggle& t);
     void showHighlights(bool on);
     void resetGame();
     void wipeAndLeave();
@@ -181,6 +193,7 @@ private:
     Object* perTapLabel_ = nullptr;
     std::vector<std::pair<Object*, const int32_t*>> sliders_;
     std::vector<OpenPanel> panels_;
+    std::vector<BoundToggle> toggles_;
     const OpenPanel* resetPanel_ = nullptr;
     Object *resetCover_ = nullptr, *leaveCover_ = nullptr;
     std::vector<Object*> highlights_;

@@ -38,6 +38,12 @@ void StageController::closePanel(std::string_view name) {
         if (p.info->panel == name) closePanel(p);
 }
 
+void StageController::toggle(const BoundToggle& t) {
+    if (!t.info->log.empty()) log(t.info->log);
+    *t.flag = !*t.flag;
+    t.panel->setActive(*t.flag);
+}
+
 // Closing the cloud menu is all the cloud menu's own close handler does.
 void StageController::closeCloudMenu() {
     save_.CloudMenuKapat();

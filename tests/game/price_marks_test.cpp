@@ -23,8 +23,8 @@ const Names kPacks = {"buyEggOneButton", "buyEggTwoButton", "buyEggThreeButton"}
 const Names kFarmEggs = {"chickenBuyButton", "eggBuyButton",    "tapBuyButton",
                          "forageBuyButton",  "hayBuyButton",    "shovelBuyButton",
                          "broomBuyButton",   "barrelBuyButton", "eggdecBuyButton"};
-const Names kMoonEggs = {"chickenRowBuyButton", "crackRowBuyButton",   "tapRowBuyButton",
-                         "pureRowBuyButton",    "lightRowBuyButton",   "adlightRowBuyButton",
+const Names kMoonEggs = {"chickenRowBuyButton", "crackRowBuyButton", "tapRowBuyButton",
+                         "pureRowBuyButton",    "lightRowBuyButton", "adlightRowBuyButton",
                          "antennaRowBuyButton", "serverRowBuyButton"};
 
 Names with(Names a, const Names& b) {
@@ -86,9 +86,9 @@ TEST(PriceMarks, EveryBuyButtonOfBothStagesIsMarkedByWhatThePlayerHas) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir data;
-        auto run = testing_support::runGame("--data-dir " + data.path(),
-                                            std::string("set reb int 1\n") + c.setUp +
-                                                "wait 2\ndump\n");
+        auto run =
+            testing_support::runGame("--data-dir " + data.path(),
+                                     std::string("set reb int 1\n") + c.setUp + "wait 2\ndump\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_FALSE(run.dumps.empty());
         size_t marked = 0;

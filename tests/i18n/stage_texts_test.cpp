@@ -51,12 +51,12 @@ TEST(StageTexts, EveryProblemIsNamedByFileRowAndField) {
     };
     json base = shipped("farm");
     // Two labels the scene of the check has, the second drawing on a value.
-    base["labels"] = json::array(
-        {base["labels"][0], {{"label", "acikchick"},
-                             {"when", "frame"},
-                             {"en", "+{chickMiktar} x{multiplier}"},
-                             {"tr", "+{chickMiktar} x{multiplier}"},
-                             {"others", "nothing"}}});
+    base["labels"] = json::array({base["labels"][0],
+                                  {{"label", "acikchick"},
+                                   {"when", "frame"},
+                                   {"en", "+{chickMiktar} x{multiplier}"},
+                                   {"tr", "+{chickMiktar} x{multiplier}"},
+                                   {"others", "nothing"}}});
     ASSERT_TRUE(errorsOf(base).empty()) << errorsOf(base).front();
     json all = base;
     for (const Case& c : cases) {
@@ -83,8 +83,8 @@ TEST(StageTexts, TheNoNetworkLabelSaysWhatTheConnectionWatchSays) {
             ++rows;
             EXPECT_EQ(l.text, (std::vector<std::string>{std::string(i18n::texts::noWifi.en),
                                                         std::string(i18n::texts::noWifi.tr)}));
-            EXPECT_EQ(l.fontSize, (std::vector<int>{i18n::texts::noWifi.fontEn,
-                                                    i18n::texts::noWifi.fontTr}));
+            EXPECT_EQ(l.fontSize,
+                      (std::vector<int>{i18n::texts::noWifi.fontEn, i18n::texts::noWifi.fontTr}));
         }
         EXPECT_EQ(rows, 1);
     }
@@ -128,13 +128,12 @@ TEST(StageTexts, ALanguageIsOneMoreColumn) {
     ASSERT_TRUE(load.texts) << load.errors.front();
     const i18n::StageTexts texts = std::move(*load.texts);
 
-    json scene = json::array({scenetest::object(
-        "localiser", "panel", {{"components", {{{"type", "dilayarları"}}}}})});
+    json scene = json::array(
+        {scenetest::object("localiser", "panel", {{"components", {{{"type", "dilayarları"}}}}})});
     for (const auto& name : i18n::Localiser::objectNames(texts))
         scene.push_back(scenetest::object(name, "label"));
     scenetest::Harness h(
-        scene,
-        [&](const std::string& type, const json&) -> std::unique_ptr<engine::Component> {
+        scene, [&](const std::string& type, const json&) -> std::unique_ptr<engine::Component> {
             if (type != "dilayarları") return nullptr;
             return std::make_unique<i18n::Localiser>(h.services, texts);
         });

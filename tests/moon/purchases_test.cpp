@@ -79,16 +79,25 @@ const auto kChick = [](int32_t before, float cost, float adds, int32_t cooldown,
                       notice,         "chickpricetext"};
 };
 const auto kCrack = [](int32_t before, float cost, float adds, const char* price, const char* m) {
-    return LadderCase{"crackupgrade", k::crack,     "cracklvltext",
-                      before,         cost,         k::peggmiktar,
-                      adds,           std::nullopt, 0,
-                      k::crackprice,  price,        {{k::egggMiktar, m}},
-                      "eggin",        "crackpricetext"};
+    return LadderCase{"crackupgrade",
+                      k::crack,
+                      "cracklvltext",
+                      before,
+                      cost,
+                      k::peggmiktar,
+                      adds,
+                      std::nullopt,
+                      0,
+                      k::crackprice,
+                      price,
+                      {{k::egggMiktar, m}},
+                      "eggin",
+                      "crackpricetext"};
 };
 const auto kTap = [](int32_t before, float cost, float adds, const char* price, const char* m) {
-    return LadderCase{"tapp",    k::tapp,         "tapplvltext", before,
-                      cost,      k::tiklatmiktar, adds,          std::nullopt,
-                      0,         k::tappprice,    price,         {{k::tappMiktar, m}},
+    return LadderCase{"tapp",     k::tapp,         "tapplvltext", before,
+                      cost,       k::tiklatmiktar, adds,          std::nullopt,
+                      0,          k::tappprice,    price,         {{k::tappMiktar, m}},
                       "tapperin", "tapppricetext"};
 };
 const auto kPure = [](int32_t before, float cost, float adds, int32_t cooldown, const char* price,
