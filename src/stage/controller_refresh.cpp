@@ -46,12 +46,11 @@ void StageController::refreshAmounts() {
         if (p.info->cycleEveryFrame) *p.cycle = prefs_.store().getInt(p.cycleKey);
         p.label->text = core::formatAmount(*p.owned);
         p.cycleLabel->text = secondsText(*p.cycle, p.cycleLabel->text);
-        if (!p.info->doubledByReward)
-            p.perCycleLabel->text = core::formatAmount(*p.perCycle * rebirthCarpan);
-        else if (reklamdeger == 1)
-            p.perCycleLabel->text = core::formatAmount(*p.perCycle * rebirthCarpan * 2);
-        else if (reklamdeger == 0)
-            p.perCycleLabel->text = core::formatAmount(*p.perCycle * rebirthCarpan);
+        // A reward state the game does not know leaves a doubled payout's label as it was.
+        const bool doubled = p.info->doubledByReward && reklamdeger == 1;
+        if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
+        float paid = *p.perCycle * rebirthCarpan;
+        p.perCycleLabel->text = core::formatAmount(doubled ? paid * 2 : paid);
     }
     // Taps are never doubled.
     *perTap_ = prefs_.store().getFloat(perTapKey_);
