@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
   clang-format clang-tidy fonts-dejavu-core python3
   clang libclang-rt-dev valgrind
+  dpkg-dev desktop-file-utils appstream lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

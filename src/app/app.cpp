@@ -30,14 +30,38 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-std::string findAssetsDir(const char* argv0) {
-    if (const char* env = std::getenv("EGGFARM_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec && argv0) exe = fs::absolute(argv0);
-    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-        if (fs::exists(p / "scenes")) return p.string();
-    return EGGFARM_SOURCE_ASSETS;
+AssetsLookup findAssetsDir(const char* argv0) {
+    AssetsLookup found;
+    if (const char* env = std::getenv("EGGFARM_ASSETS"); env && *env) {
+        found.tried.push_back(env);
+        found.fromEnv = true;
+    } else {
+        std::error_code ec;
+        fs::path exe = fs::canonical("/proc/self/exe", ec);
+        if (ec && argv0) exe = fs::absolute(argv0, ec);
+        fs::path bin = exe.parent_path();
+        // Installed, the assets lie at a fixed path from the binary's folder
+        // (bin/../share/eggfarm), wherever the prefix is. A build folder keeps them beside the
+        // binary.
+        for (const fs::path& p : {bin / EGGFARM_INSTALLED_ASSETS, bin / "assets"})
+            found.tried.push_back(p.lexically_normal().string());
+    }
+    for (const auto& dir : found.tried) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(dir) / "scenes" / "farm.json", ec)) {
+            found.dir = dir;
+            break;
+        }
+    }
+    return found;
+}
+
+std::string AssetsLookup::error() const {
+    std::string text = "cannot find the game's assets (scenes/farm.json) in";
+    text += fromEnv ? " EGGFARM_ASSETS:" : ":";
+    for (const auto& dir : tried) text += "\n  " + dir;
+    if (!fromEnv) text += "\nInstall the game again, or point EGGFARM_ASSETS at its assets folder.";
+    return text;
 }
 
 std::map<int, std::string> sceneFiles(const std::string& assetsDir) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/services.h"
 #include "engine/engine.h"
@@ -99,8 +100,16 @@ private:
     int journalFd_ = -1;
 };
 
-// The assets folder: $EGGFARM_ASSETS, beside the binary, or the source tree.
-std::string findAssetsDir(const char* argv0);
+// The assets folder: $EGGFARM_ASSETS, else the installed place at a fixed path from the binary's
+// folder (../share/eggfarm) or assets/ beside it. dir is empty when none holds the scenes; tried
+// lists where it looked.
+struct AssetsLookup {
+    std::string dir;
+    std::vector<std::string> tried;
+    bool fromEnv = false;
+    std::string error() const;
+};
+AssetsLookup findAssetsDir(const char* argv0);
 std::map<int, std::string> sceneFiles(const std::string& assetsDir);
 
 }  // namespace app

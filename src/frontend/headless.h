@@ -1,6 +1,8 @@
 #pragma once
 #include <istream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 
@@ -9,7 +11,14 @@ namespace frontend {
 // Runs a script of commands against the app on a virtual clock; returns the exit code.
 int runHeadless(app::App& app, std::istream& script, std::ostream& out, std::ostream& err);
 
-// The script commands and what each does, for --help.
+// The script commands and what each does, for --help and the man page.
+struct CommandHelp {
+    std::string usage;  // the command and its arguments
+    std::string effect;
+};
+std::vector<CommandHelp> scriptCommands();
+constexpr const char* kScriptHelpTitle =
+    "Script commands for --headless, one a line (# starts a comment)";
 std::string scriptHelp();
 
 // The state dump of the headless driver (one JSON line).

@@ -8,6 +8,7 @@
 #include "autoplay/cli.h"
 #include "core/stage_id.h"
 #include "frontend/headless.h"
+#include "frontend/man_page.h"
 #include "frontend/window.h"
 #include "persistence/save_transfer.h"
 #include "render/png.h"
@@ -106,8 +107,14 @@ int main(int argc, char** argv) {
     cli.add_option("--commit-journal", opt.commitJournal,
                    "Note every commit of the save in this file (for the kill test)")
         ->group("");
+    bool man = false;
+    cli.add_flag("--man-page", man, "Print the manual page (roff) and exit")->group("");
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
+    if (man) {
+        std::cout << frontend::manPage(cli, EGGFARM_VERSION);
+        return 0;
+    }
 
     if (!utcText.empty()) {
         opt.utc = parseUtc(utcText);
@@ -124,7 +131,12 @@ int main(int argc, char** argv) {
                   << screenText << "'\n";
         return 2;
     }
-    opt.assetsDir = app::findAssetsDir(argv[0]);
+    app::AssetsLookup assets = app::findAssetsDir(argv[0]);
+    if (assets.dir.empty()) {
+        std::cerr << "eggfarm: " << assets.error() << "\n";
+        return 1;
+    }
+    opt.assetsDir = assets.dir;
     if (autoplay.on) {
         std::string command = "eggfarm";
         for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];

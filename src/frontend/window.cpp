@@ -50,7 +50,7 @@ SDL_Point initialWindowSize() {
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
-    std::ifstream in(assetsDir + "/art/chicken.svg", std::ios::binary);
+    std::ifstream in(assetsDir + "/art/app_icon.svg", std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes.empty()) return;
     render::SurfacePtr icon = render::rasterise(bytes.data(), bytes.size(), 64, 64, true);
