@@ -30,6 +30,41 @@ Localiser::Localiser(core::Services& s, const StageTexts& texts, LastSaveTime la
     }
     values_.emplace_back("multiplier", std::string());
     values_.emplace_back("timeWorld", std::string());
+    for (const LabelText& row : texts_.labels) {
+        pieces_.emplace_back();
+        for (size_t c = 0; c < row.text.size(); ++c)
+            pieces_.back().emplace_back(
+                cut(row.text[c]), cut(c < row.variantText.text.size() ? row.variantText.text[c]
+                                                                      : std::string_view()));
+    }
+}
+
+// "{name}" of a value is that value; every other text, an unknown name too, stands as written.
+Localiser::Pieces Localiser::cut(std::string_view templ) const {
+    Pieces out;
+    size_t pos = 0;
+    while (pos < templ.size()) {
+        size_t open = templ.find('{', pos);
+        size_t close = open == std::string_view::npos ? open : templ.find('}', open);
+        if (close == std::string_view::npos) break;
+        std::string_view name = templ.substr(open + 1, close - open - 1);
+        int value = -1;
+        for (size_t i = 0; i < values_.size(); ++i)
+            if (values_[i].first == name) value = static_cast<int>(i);
+        size_t literalEnd = value < 0 ? close + 1 : open;
+        if (literalEnd > pos) out.push_back({templ.substr(pos, literalEnd - pos)});
+        if (value >= 0) out.push_back({{}, value});
+        pos = close + 1;
+    }
+    if (pos < templ.size()) out.push_back({templ.substr(pos)});
+    return out;
+}
+
+void Localiser::write(std::string& out, const Pieces& pieces) const {
+    out.clear();
+    for (const Piece& p : pieces)
+        out.append(p.value < 0 ? p.literal
+                               : std::string_view(values_[static_cast<size_t>(p.value)].second));
 }
 
 std::vector<std::string> Localiser::objectNames(const StageTexts& texts) {
@@ -127,26 +162,22 @@ void Localiser::writeLabels(bool onSwitch) {
         if (column < 0) continue;
         bool variant = (row.variant == Variant::DoubleReward && reklamdeger == 1) ||
                        (row.variant == Variant::NeverSaved && timeWorld == "0");
-        const std::string& text = (variant ? row.variantText : row).text[column];
+        const auto& [plain, other] = pieces_[i][static_cast<size_t>(column)];
+        const Pieces& pieces = variant ? other : plain;
         if (row.when == When::Switch)
-            label->text = text;
+            label->text = (variant ? row.variantText : row).text[column];
+        else if (fillsInMax(pieces))
+            label->text = texts_.atTheTop.text[column];
         else
-            label->text = fillsInMax(text) ? texts_.atTheTop.text[column] : fill(text, values_);
+            write(label->text, pieces);
         if (int size = row.fontSize[column]; size > 0) label->fontSize = size;
     }
 }
 
 // A description with "MAX" for its amount would read "+MAX x1": it says the top instead.
-// Runs every frame for every description: it reads the template's marks without allocating.
-bool Localiser::fillsInMax(std::string_view templ) const {
-    for (size_t open = templ.find('{'); open != std::string_view::npos;
-         open = templ.find('{', open + 1)) {
-        size_t close = templ.find('}', open);
-        if (close == std::string_view::npos) break;
-        std::string_view name = templ.substr(open + 1, close - open - 1);
-        for (const auto& [n, value] : values_)
-            if (n == name && isMax(value)) return true;
-    }
+bool Localiser::fillsInMax(const Pieces& pieces) const {
+    for (const Piece& p : pieces)
+        if (p.value >= 0 && isMax(values_[static_cast<size_t>(p.value)].second)) return true;
     return false;
 }
 

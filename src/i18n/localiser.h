@@ -40,11 +40,21 @@ public:
     int32_t rebirthCarpan = 0;
 
 private:
+    // A frame row's text cut once into what it writes: a literal piece, or a value (an index
+    // of values_).
+    struct Piece {
+        std::string_view literal;
+        int value = -1;
+    };
+    using Pieces = std::vector<Piece>;
+    Pieces cut(std::string_view templ) const;
+    void write(std::string& out, const Pieces& pieces) const;
+    bool fillsInMax(const Pieces& pieces) const;
+
     void choose(int32_t language);
     void openTutorial();
     void readKeys();
     void writeLabels(bool onSwitch);
-    bool fillsInMax(std::string_view templ) const;
 
     core::Services& services_;
     const StageTexts& texts_;
@@ -52,6 +62,8 @@ private:
     std::vector<engine::Object*> labels_;  // one per row of the table
     std::vector<std::string> keys_;        // the store key of each value
     Values values_;                        // the values, then the multiplier and the save time
+    // Per row, per language: its text and its variant's, cut into pieces.
+    std::vector<std::vector<std::pair<Pieces, Pieces>>> pieces_;
 };
 
 }  // namespace i18n

@@ -5,6 +5,12 @@ namespace i18n {
 std::string fill(std::string_view templ, const Values& values) {
     std::string out;
     out.reserve(templ.size() + 16);
+    fillInto(out, templ, values);
+    return out;
+}
+
+void fillInto(std::string& out, std::string_view templ, const Values& values) {
+    out.clear();
     size_t pos = 0;
     while (pos < templ.size()) {
         size_t open = templ.find('{', pos);
@@ -22,7 +28,6 @@ std::string fill(std::string_view templ, const Values& values) {
         pos = close + 1;
     }
     if (pos < templ.size()) out.append(templ.substr(pos));
-    return out;
 }
 
 }  // namespace i18n

@@ -12,5 +12,7 @@ using Values = std::vector<std::pair<std::string_view, std::string>>;
 
 // Replaces each "{name}" by its value; an unknown name stays as written, so a typo shows on screen.
 std::string fill(std::string_view templ, const Values& values);
+// The same into `out`, whose storage is reused: a label rewritten every frame allocates nothing.
+void fillInto(std::string& out, std::string_view templ, const Values& values);
 
 }  // namespace i18n

@@ -198,6 +198,8 @@ private:
     Object *resetCover_ = nullptr, *leaveCover_ = nullptr;
     std::vector<Object*> highlights_;
     size_t firstPurchase_ = 0;
+    float shownRate_ = -1;  // what rateText says, and in which language
+    int32_t shownRateDil_ = -1;
     core::Key tutorialKey_;
 
 public:

@@ -68,16 +68,23 @@ void StageController::refreshRate() {
     payoutBar->setActive(producing);
     if (!producing) return;
     float perCycle = *p.perCycle * rebirthCarpan * (reklamdeger == 1 ? 2 : 1);
-    if (auto t = texts_.perSecond.in(dil))
-        rateText->text = i18n::fill(*t, {{"rate", core::formatAmount(perCycle / *p.cycle)}});
+    float rate = perCycle / *p.cycle;
+    // The text is made again only when the rate or the language changes.
+    if (rate != shownRate_ || dil != shownRateDil_) {
+        if (auto t = texts_.perSecond.in(dil))
+            i18n::fillInto(rateText->text, *t, {{"rate", core::formatAmount(rate)}});
+        shownRate_ = rate;
+        shownRateDil_ = dil;
+    }
     payoutBar->value =
         static_cast<float>(std::clamp((engine().time() - p.startedAt) / *p.cycle, 0.0, 1.0));
 }
 
 void StageController::refreshFirstRun() {
-    bool calm = !tutmenu->visible() && !scene->topPanel();
-    bool canBuy = purchases_.canBuy(firstPurchase_);
-    bool first = !purchases_.anyBought() && rebirthCarpan <= 1 && calm;
+    // Not over the tutorial or an open panel; the scene is looked through only on a first run.
+    bool first =
+        !purchases_.anyBought() && rebirthCarpan <= 1 && !tutmenu->visible() && !scene->topPanel();
+    bool canBuy = first && purchases_.canBuy(firstPurchase_);
     firstTapHint->setActive(first && !canBuy);
     firstUpgradeHint->setActive(first && canBuy);
 }
