@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the farm and each of its panels, in English and Turkish, on four screen shapes
-# (9:16, 9:19.5, 9:21 and landscape), into docs/screens/ or the folder given. Each run starts
+# Screenshots of the farm and the moon and each of their panels, in English and Turkish, on four
+# screen shapes (9:16, 9:19.5, 9:21 and landscape), into docs/screens/ or the folder given. Each run starts
 # from a fresh save in a temporary folder at a fixed time without a network, so the same build
 # gives the same pixels.
 set -euo pipefail
@@ -90,6 +90,73 @@ screenshot $dir/tutorial.png
 SCRIPT
 }
 
+# The moon as it is reached (every price short), then with plenty and the base built up, each
+# panel with its name for the file (moon_...).
+moonShots() {
+    local dir=$1 dil=$2
+    cat <<SCRIPT
+net off
+set moon int 1
+set reb int 1
+set dil int $dil
+wait 2
+screenshot $dir/moon_arrival.png
+call MoonAutoEgg.tutkapat
+call MoonAutoEgg.upanelAc
+frames 2
+screenshot $dir/moon_upgrade_short.png
+call MoonAutoEgg.shopPanelAc
+frames 2
+screenshot $dir/moon_shop_short.png
+call MoonAutoEgg.BuyEggPanelAc
+frames 2
+screenshot $dir/moon_exchange_short.png
+call MoonAutoEgg.BuyEggPanelKapat
+SCRIPT
+    for _ in $(seq 30); do echo "call MoonAutoEgg.moneyplus"; done
+    cat <<SCRIPT
+wait 1
+call MoonAutoEgg.chickupgrade
+call MoonAutoEgg.crackupgrade
+call MoonAutoEgg.tapp
+call MoonAutoEgg.pureeggs
+call MoonAutoEgg.lightUp
+call MoonAutoEgg.adlightup
+call MoonAutoEgg.serverup
+wait 4.5
+tap 200 560
+frames 6
+screenshot $dir/moon.png
+call MoonAutoEgg.upanelAc
+frames 2
+screenshot $dir/moon_upgrade.png
+call MoonAutoEgg.shopPanelAc
+frames 2
+screenshot $dir/moon_shop.png
+call MoonAutoEgg.BuyEggPanelAc
+frames 2
+screenshot $dir/moon_exchange.png
+call MoonAutoEgg.staticPanelac
+frames 2
+screenshot $dir/moon_stats.png
+call MoonAutoEgg.settingsPanelAc
+frames 2
+screenshot $dir/moon_settings.png
+call MoonAutoEgg.GameServicesAc
+frames 2
+screenshot $dir/moon_leaderboard.png
+back
+call MoonAutoEgg.reactor
+call MoonAutoEgg.fuelUp
+call MoonAutoEgg.antenUp
+call MoonAutoEgg.antennaup
+call MoonAutoEgg.serverup
+call MoonAutoEgg.ship
+wait 4.2
+screenshot $dir/moon_rebirth_offer.png
+SCRIPT
+}
+
 for lang in en tr; do
     dil=0
     [ "$lang" = tr ] && dil=1
@@ -98,6 +165,8 @@ for lang in en tr; do
         mkdir -p "$dir"
         shots "$dir" "$dil" | "$bin" --headless --screen "$shape" --utc 2026-12-23T10:00:00Z \
             --time-server 127.0.0.1:9 --data-dir "$tmp/$lang-$shape" --script - >/dev/null
+        moonShots "$dir" "$dil" | "$bin" --headless --screen "$shape" --utc 2026-12-23T10:00:00Z \
+            --time-server 127.0.0.1:9 --data-dir "$tmp/moon-$lang-$shape" --script - >/dev/null
     done
 done
 echo "screenshots in $out/"
