@@ -39,7 +39,7 @@ inline constexpr Text achievementsTitle{"Achievements", "Basarimlar"};
 inline constexpr Text unlockedState{"unlocked", "acildi"};
 inline constexpr Text lockedState{"{percent}%", "%{percent}"};
 
-// The no-network explanation, also a fixed label text of both scenes.
+// The no-network explanation; the label shows it from the stages' text files too.
 inline constexpr Text noWifi{
     "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "
     "such.",

@@ -444,8 +444,14 @@ void checkHandlersUnique(const Balance& b, std::vector<std::string>& errors) {
     for (const Pack& p : b.packs) check(p.handler);
 }
 
-// Names that point at another item of the file, known once every table is read.
+// Names that point at another part of the file, known once every table is read.
 void checkItemNames(const Balance& b, std::vector<std::string>& errors) {
+    bool resetIsASubPanel = false;
+    for (const Panel& p : b.stage.panels)
+        for (const Panel& sub : p.subPanels) resetIsASubPanel |= sub.panel == b.stage.resetPanel;
+    if (!b.stage.resetPanel.empty() && !resetIsASubPanel)
+        errors.push_back(b.file + ": stage, reset, panel: '" + b.stage.resetPanel +
+                         "' is no main panel's sub-panel");
     if (!b.stage.firstPurchase.empty() && !b.item(b.stage.firstPurchase))
         errors.push_back(b.file + ": stage, firstPurchase: no item '" + b.stage.firstPurchase +
                          "'");

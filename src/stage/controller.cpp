@@ -109,7 +109,6 @@ void StageController::bind(engine::Binder& b) {
     for (const OpenPanel& p : panels_)
         for (const OpenPanel& sub : p.subPanels)
             if (sub.info->panel == info().resetPanel) resetPanel_ = &sub;
-    if (!resetPanel_) b.object(info().resetPanel);  // reported as a miss of the scene
     resetCover_ = info().resetCover.object.empty() ? nullptr : b.object(info().resetCover.object);
     leaveCover_ = info().leaveCover.object.empty() ? nullptr : b.object(info().leaveCover.object);
     highlights_.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // The stage controller both stages are: the farm's AutoEgg and the moon's MoonAutoEgg are this
-// class given their data (the stage's balance file with its description, its texts and its
+// class given their data (the stage's balance file with its description, its text file and its
 // scene) and the few routines only they have (the launch, the rebirth). It owns the start-up,
 // the per-frame refresh, the two payouts and the tap with their feedback, the panels, the
 // tutorial, the reset and the shared units (purchases, notices, saving, rewards).
@@ -91,12 +91,6 @@ public:
     // the cloud variable of its price field.
     static std::vector<persistence::StartPrice> startPrices(const Balance& balance,
                                                             core::Stage stage);
-
-protected:
-    // `own` are the stage's own fields by name, beside the ones above.
-    StageController(core::Services& services, StageData data, core::Fields own);
-    // The fields a file may name and the routines the stage's own code offers.
-public:
     // What a stage's files are checked against (besides its scene's objects): the fields every
     // stage has, `own` and the routines of the stage's own code.
     static StageSchema schemaFor(core::Stage stage,
@@ -104,6 +98,8 @@ public:
                                  std::span<const std::string_view> routines);
 
 protected:
+    // `own` are the stage's own fields by name, beside the ones above.
+    StageController(core::Services& services, StageData data, core::Fields own);
     // The routines of the stage's own code a balance row may start.
     virtual std::vector<Purchases::Routine> stageRoutines() { return {}; }
 

@@ -123,14 +123,6 @@ void Purchases::registerHandlers(engine::HandlerTable& t, const std::string& typ
         t.add(type, packs_[i].pack->handler, [this, i] { buyBound(packs_[i]); });
 }
 
-bool Purchases::buy(std::string_view handler) {
-    for (Bound& b : bound_)
-        if (b.item->handler == handler) return buyBound(b);
-    for (BoundPack& p : packs_)
-        if (p.pack->handler == handler) return buyBound(p);
-    return false;
-}
-
 // Nothing is bought once the scene is being left: the store may already be wiped.
 template <class B>
 bool Purchases::buyBound(B& b) {

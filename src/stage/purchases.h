@@ -47,9 +47,6 @@ public:
     // Every item and pack as a handler of the component `type`, under its own handler name.
     void registerHandlers(engine::HandlerTable& t, const std::string& type);
 
-    // Buys the item or pack of that handler; false when nothing was bought.
-    bool buy(std::string_view handler);
-
     // Start-up: levels, labels, props and prices from the store, the defaults of every item still
     // at level 0, and the payouts of the items bought.
     void start();
