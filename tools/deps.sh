@@ -8,6 +8,7 @@ packages=(
   clang-format clang-tidy fonts-dejavu-core python3
   clang libclang-rt-dev valgrind
   dpkg-dev desktop-file-utils appstream lintian man-db
+  libcurl4-openssl-dev apache2 apache2-utils openssl
 )
 missing=()
 for p in "${packages[@]}"; do

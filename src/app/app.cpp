@@ -23,6 +23,7 @@
 #include "persistence/value_rules.h"
 #include "platform/ad_sdk.h"
 #include "platform/cloud_service.h"
+#include "platform/cloud_webdav_store.h"
 #include "platform/sqlite_pref_store.h"
 #include "platform/store_digest.h"
 
@@ -159,8 +160,10 @@ bool App::boot() {
     engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
     engine_->setSafeArea({static_cast<float>(sa[0]), static_cast<float>(sa[1]),
                           static_cast<float>(sa[2]), static_cast<float>(sa[3])});
+    std::unique_ptr<platform::CloudStore> cloudStore;
+    if (!makeCloudStore(cloudStore)) return false;
     startAds();
-    startClockAndCloud();
+    startClockAndCloud(std::move(cloudStore));
     if (options_.headless) recordSounds();
     if (!engine_->enterScene(core::scenes::kLoading)) {
         error_ = "the loading scene does not start:";
@@ -215,13 +218,32 @@ void App::startAds() {
     };
 }
 
-void App::startClockAndCloud() {
+// A cloud_url puts the cloud save on that WebDAV server (unless --cloud-dir names a folder).
+bool App::makeCloudStore(std::unique_ptr<platform::CloudStore>& store) {
+    if (settings_.cloudUrl.empty() || options_.cloudDir) return true;
+    platform::WebDavOptions o;
+    o.url = settings_.cloudUrl;
+    o.user = settings_.cloudUser;
+    o.caFile = settings_.cloudCaFile;
+    std::string error;
+    if (!settings_.cloudPasswordFile.empty() &&
+        !platform::readPasswordFile(settings_.cloudPasswordFile, o.password, error)) {
+        error_ = "bad settings:\n  setting 'cloud_password_file': " + error;
+        return false;
+    }
+    store = std::make_unique<platform::WebDavStore>(std::move(o),
+                                                    platform::CloudService::kDocumentName);
+    return true;
+}
+
+void App::startClockAndCloud(std::unique_ptr<platform::CloudStore> store) {
     auto post = [this](std::function<void()> fn) { engine_->post(std::move(fn)); };
     timeCal_ = std::make_unique<persistence::TimeCal>(*device_, settings_, post);
     services_->clock = timeCal_.get();
     services_->busyProbes.push_back([this] { return timeCal_->busy(); });
 
     platform::CloudService::Config c;
+    c.store = std::move(store);
     c.cloudDir = settings_.cloudDir;
     c.localPath = settings_.dataDir + "/cloud-local.json";
     // Writes are stamped with the network clock once it has answered, not the device's own.
@@ -253,13 +275,24 @@ void App::awaitClockReading() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The platform may end the app while it is paused: the cloud save under way is finished first
+// (within a bound), and its outcome reaches the game at once.
 void App::pause(bool paused) {
     engine_->notifyPause(paused);
     commit();
+    if (paused) flushCloud();
 }
 
 void App::quit() {
     engine_->notifyQuit();
+    commit();
+    flushCloud();
+}
+
+void App::flushCloud() {
+    if (!cloud_) return;
+    cloud_->flush();
+    engine_->flushEvents();
     commit();
 }
 

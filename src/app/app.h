@@ -18,6 +18,7 @@ class TimeCal;
 }
 namespace platform {
 class CloudService;
+class CloudStore;
 class SqlitePrefStore;
 }  // namespace platform
 
@@ -81,7 +82,9 @@ private:
     bool loadBalances();
     void startAds();
     void recordSounds();
-    void startClockAndCloud();
+    bool makeCloudStore(std::unique_ptr<platform::CloudStore>& store);
+    void startClockAndCloud(std::unique_ptr<platform::CloudStore> store);
+    void flushCloud();
     void showSaveState();
 
     Options options_;
