@@ -1,6 +1,23 @@
 #include "core/json_reader.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace core {
+
+DataFile readDataFile(const std::string& path, const std::string& what) {
+    DataFile f;
+    f.name = path.substr(path.find_last_of('/') + 1);
+    std::ifstream in(path);
+    if (!in) {
+        f.error = "cannot read the " + what + " " + path;
+        return f;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    f.text = text.str();
+    return f;
+}
 
 using nlohmann::json;
 

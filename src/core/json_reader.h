@@ -11,6 +11,13 @@
 
 namespace core {
 
+// A data file's name (the part after the last '/') and its text; `error` says why it could not
+// be read ("cannot read the balance file PATH"), and is empty when it could.
+struct DataFile {
+    std::string name, text, error;
+};
+DataFile readDataFile(const std::string& path, const std::string& what);
+
 class JsonReader {
 public:
     JsonReader(const nlohmann::json& obj, std::string where, std::vector<std::string>& errors);

@@ -1,8 +1,6 @@
 #include "i18n/stage_texts.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "core/json_reader.h"
 #include "core/saved_fields.h"
@@ -212,12 +210,9 @@ StageTextsLoad parseStageTexts(const std::string& name, const std::string& text,
 
 StageTextsLoad loadStageTexts(const std::string& path,
                               const std::set<std::string, std::less<>>& objects) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    std::ifstream in(path);
-    if (!in) return {std::nullopt, {"cannot read the text file " + path}};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseStageTexts(name, text.str(), objects);
+    core::DataFile f = core::readDataFile(path, "text file");
+    if (!f.error.empty()) return {std::nullopt, {f.error}};
+    return parseStageTexts(f.name, f.text, objects);
 }
 
 }  // namespace i18n

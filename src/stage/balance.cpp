@@ -1,9 +1,7 @@
 #include "stage/balance.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/json_reader.h"
 
@@ -510,12 +508,9 @@ BalanceLoad parseBalance(const std::string& name, const std::string& text,
 }
 
 BalanceLoad loadBalance(const std::string& path, const StageSchema& schema) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    std::ifstream in(path);
-    if (!in) return {std::nullopt, {"cannot read the balance file " + path}};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseBalance(name, text.str(), schema);
+    core::DataFile f = core::readDataFile(path, "balance file");
+    if (!f.error.empty()) return {std::nullopt, {f.error}};
+    return parseBalance(f.name, f.text, schema);
 }
 
 }  // namespace stage
