@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, test and run, if any is missing.
+# Installs the Debian packages the game needs, if any is missing:
+#   tools/deps.sh play   what building and playing needs
+#   tools/deps.sh        that and what the tests, the checks and the package need
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev
-  nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
-  clang-format clang-tidy fonts-dejavu-core python3
-  clang libclang-rt-dev valgrind
-  dpkg-dev desktop-file-utils appstream lintian man-db
-  libcurl4-openssl-dev apache2 apache2-utils openssl
+  nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev fonts-dejavu-core
 )
+if [ "${1:-}" != play ]; then
+  packages+=(
+    libgtest-dev libbenchmark-dev clang-format clang-tidy python3
+    clang libclang-rt-dev valgrind
+    dpkg-dev desktop-file-utils appstream lintian man-db
+    apache2 apache2-utils openssl xinetd sqlite3
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -108,7 +109,11 @@ bool App::boot() {
     if (options_.timeServer) {
         const std::string& hp = *options_.timeServer;
         auto colon = hp.rfind(':');
-        int port = colon == std::string::npos ? 0 : std::atoi(hp.c_str() + colon + 1);
+        int port = 0;
+        if (colon != std::string::npos) {
+            auto [end, ec] = std::from_chars(hp.data() + colon + 1, hp.data() + hp.size(), port);
+            if (ec != std::errc() || end != hp.data() + hp.size()) port = 0;
+        }
         if (colon == 0 || colon == std::string::npos || port < 1 || port > 65535) {
             error_ = "--time-server must be HOST:PORT, got '" + hp + "'";
             return false;

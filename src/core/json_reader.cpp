@@ -1,21 +1,23 @@
 #include "core/json_reader.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/bounded_read.h"
 
 namespace core {
+
+namespace {
+
+constexpr size_t kMaxDataFileBytes = 4 << 20;
+
+}  // namespace
 
 DataFile readDataFile(const std::string& path, const std::string& what) {
     DataFile f;
     f.name = path.substr(path.find_last_of('/') + 1);
-    std::ifstream in(path);
-    if (!in) {
-        f.error = "cannot read the " + what + " " + path;
-        return f;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    f.text = text.str();
+    platform::FileRead file = platform::readBounded(path, kMaxDataFileBytes);
+    if (!file.ok())
+        f.error = "cannot read the " + what + ": " + file.error;
+    else
+        f.text = std::move(file.text);
     return f;
 }
 

@@ -11,8 +11,9 @@
 
 namespace core {
 
-// A data file's name (the part after the last '/') and its text; `error` says why it could not
-// be read ("cannot read the balance file PATH"), and is empty when it could.
+// A data file of the game's (a stage's balance or texts, some 20 KB each): its name (the part
+// after the last '/') and its text, read through the bounded read; `error` says why it could not
+// be read ("cannot read the balance file: ..."), and is empty when it could.
 struct DataFile {
     std::string name, text, error;
 };

@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "app/app.h"
 #include "autoplay/cli.h"
@@ -10,7 +10,9 @@
 #include "frontend/headless.h"
 #include "frontend/man_page.h"
 #include "frontend/window.h"
+#include "game/value_limits.h"
 #include "persistence/save_transfer.h"
+#include "platform/bounded_read.h"
 #include "render/png.h"
 
 namespace {
@@ -48,16 +50,17 @@ int transferSave(app::App& app, const std::string& exportFile, const std::string
         std::cout << "eggfarm: the save is in " << exportFile << "\n";
         return 0;
     }
-    std::ifstream in(importFile);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) {
-        std::cerr << "eggfarm: cannot read " << importFile << "\n";
+    platform::FileRead file = platform::readBounded(importFile, persistence::kMaxSaveTextBytes);
+    if (!file.ok()) {
+        std::cerr << "eggfarm: cannot import: " << file.error << "\n";
         return 1;
     }
-    persistence::ImportedSave save = persistence::readSave(text);
+    persistence::ImportedSave save =
+        persistence::readSave(file.text, game::valueLimits(app.balances()));
     if (!save.ok()) {
         std::cerr << "eggfarm: " << importFile << " is refused, the save is unchanged: "
-                  << persistence::importErrorText(*save.error) << "\n";
+                  << persistence::importErrorText(*save.error)
+                  << (save.detail.empty() ? "" : ": " + save.detail) << "\n";
         return 1;
     }
     persistence::replaceStore(app.store(), save);
@@ -66,10 +69,14 @@ int transferSave(app::App& app, const std::string& exportFile, const std::string
     return 0;
 }
 
+// "WIDTHxHEIGHT", digits only; a number too long for an int is refused, never wrapped.
 bool parseScreen(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
-    char x = 0, tail = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), end, a);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
+    auto second = std::from_chars(first.ptr + 1, end, b);
+    if (second.ec != std::errc() || second.ptr != end) return false;
     if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
     w = a, h = b;
     return true;
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Egg Farm: an idle egg farm for phones, here on the desktop."};
     app::Options opt;
     std::string script, utcText, screenshot, screenText, exportFile, importFile;
-    int screenshotFrames = 1;
+    int screenshotFrames = 0;  // 0: up to the first frame of the stage the loading scene opens
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, on a virtual clock, reading a script");
     cli.add_option("--script", script, "Script for --headless: a file, or - for standard input");
@@ -92,7 +99,9 @@ int main(int argc, char** argv) {
     cli.add_option("--utc", utcText, "Fix the device's UTC clock at first use (ISO-8601)");
     cli.add_option("--time-server", opt.timeServer, "Daytime server as HOST:PORT");
     cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
-    cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
+    cli.add_option("--frames", screenshotFrames,
+                   "Frames to run before --screenshot (default: up to the first frame of the farm, "
+                   "or of the moon once launched)");
     cli.add_option("--screen", screenText,
                    "Output size WxH of --headless and --screenshot (default 540x960)");
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
@@ -166,9 +175,18 @@ int main(int argc, char** argv) {
         return transferSave(app, exportFile, importFile);
     if (!screenshot.empty() && script.empty()) {
         std::string error;
-        for (int i = 0; i < screenshotFrames; ++i) {
+        auto step = [&app] {
             app.clock += 1.0 / core::kTargetFrameRate;
             app.frame(1.0 / core::kTargetFrameRate);
+        };
+        for (int i = 0; i < screenshotFrames; ++i) step();
+        if (screenshotFrames <= 0) {
+            // The loading scene hands over within a second; the stage's first frame follows.
+            for (int i = 0; i < 30 * core::kTargetFrameRate &&
+                            app.engine().sceneIndex() == core::scenes::kLoading;
+                 ++i)
+                step();
+            step();
         }
         if (!render::renderToPng(app.engine(), opt.assetsDir, screenshot, error)) {
             std::cerr << "eggfarm: " << error << "\n";

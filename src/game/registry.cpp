@@ -5,6 +5,7 @@
 
 #include "ads/tarsa_ads.h"
 #include "farm/auto_egg.h"
+#include "game/value_limits.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
 #include "i18n/localiser.h"
@@ -16,6 +17,7 @@
 #include "presentation/iap_panel.h"
 #include "presentation/loading_screen.h"
 #include "presentation/on_click.h"
+#include "presentation/rebirth_news.h"
 #include "presentation/sound_manager.h"
 #include "stage/egg_spawner.h"
 
@@ -57,6 +59,7 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
         if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
         if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
         if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
+        if (type == "RebirthNews") return std::make_unique<presentation::RebirthNews>(services);
         if (type == "AutoEgg") {
             auto farm =
                 std::make_unique<farm::AutoEgg>(services, balances.farm, balances.farmTexts);
@@ -65,7 +68,8 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
             return farm;
         }
         if (type == "SaveTransferPanel")
-            return std::make_unique<persistence::SaveTransferPanel>(services);
+            return std::make_unique<persistence::SaveTransferPanel>(services,
+                                                                    valueLimits(balances));
         // Both stages' falling eggs are one kind under two names.
         if (type == "YumurtaSpawner" || type == "MoonEggSpawner")
             return std::make_unique<stage::YumurtaSpawner>(config);

@@ -39,6 +39,9 @@ inline constexpr Text achievementsTitle{"Achievements", "Basarimlar"};
 inline constexpr Text unlockedState{"unlocked", "acildi"};
 inline constexpr Text lockedState{"{percent}%", "%{percent}"};
 
+// What a rebirth gave, told by the fresh farm; {multiplier} is the new multiplier.
+inline constexpr Text rebirthGave{"income x{multiplier}", "gelir x{multiplier}"};
+
 // The no-network explanation; the label shows it from the stages' text files too.
 inline constexpr Text noWifi{
     "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "

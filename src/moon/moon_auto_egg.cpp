@@ -100,6 +100,7 @@ engine::Routine MoonAutoEgg::Rebirth() {
     rebirthPanel->setActive(false);
     rebirthCarpan = rebirthCarpan + 1;
     silinmezRebirth = rebirthCarpan;
+    services_.rebirthNews = rebirthCarpan;
     sifirlanmazSes = prefs_.getInt(k::ses);
     SilinmezSaver = saver;
     prefs_.deleteAll();

@@ -72,7 +72,7 @@ void StageController::refreshRate() {
     // The text is made again only when the rate or the language changes.
     if (rate != shownRate_ || dil != shownRateDil_) {
         if (auto t = texts_.perSecond.in(dil))
-            i18n::fillInto(rateText->text, *t, {{"rate", core::formatAmount(rate)}});
+            i18n::fillInto(rateText->text, *t, {{"rate", core::formatRate(rate)}});
         shownRate_ = rate;
         shownRateDil_ = dil;
     }
