@@ -437,6 +437,11 @@ void SceneRenderer::drawSides(const std::string& art, float artWidth, float side
     float right = cam.worldToScreen(artWidth / 2, 0, W, H).x;
     float step = cam.worldToScreen(sideWidth, 0, W, H).x - cam.worldToScreen(0, 0, W, H).x;
     if (step < 1) return;
+    // A side that rounds to no pixel of the screen (the window has the canvas's shape) is not
+    // drawn, so its art, a screen's height of it, is not made either.
+    Box nearRight{right, top, step, bottom - top}, nearLeft{left - step, top, step, bottom - top};
+    SDL_Rect r = pixelRect(nearRight), l = pixelRect(nearLeft);
+    if (r.x >= view_.width && l.x + l.w <= 0) return;
     SDL_Texture* t = art_.file(art, pixels(step), pixels(bottom - top));
     if (!t) return;  // still being made, or missing: the bands stand in
     for (float x = right; x < W; x += step) copy(t, {x, top, step, bottom - top}, 1);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 
 #include "../frontend/run_binary.h"
 #include "frontend/window_input.h"
@@ -174,6 +175,22 @@ TEST(Render, TheBackdropFillsTheScreenAndBarsReachTheEdges) {
     EXPECT_TRUE(near(c.at(10, 400), {0, 255, 0})) << show(c.at(10, 400));
     EXPECT_TRUE(near(c.at(5, 535), {255, 0, 0})) << "the bottom bar spans the landscape screen";
     EXPECT_TRUE(near(c.at(955, 535), {255, 0, 0}));
+}
+
+// The side art repeats beside the world's art on a wider screen; on a screen of the canvas's
+// shape no side shows, and its art (a screen's height of pixels) is not even made.
+TEST(Render, SideArtIsMadeOnlyWhereASideShows) {
+    const char* scene = R"({"backdrop": {"sky": "#0000ff", "ground": "#00ff00",
+      "top": 5, "bottom": -5, "side": "backdrop_side.svg", "art_width": 5.625,
+      "side_width": 5.4167}, "objects": []})";
+    for (auto [w, h, shows] : {std::tuple{960, 540, true}, {540, 960, false}}) {
+        Canvas c(scene, w, h);
+        c.draw();
+        const auto& frame = c.off.scene().lastFrame();
+        auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
+        EXPECT_EQ(copies > 0, shows) << w << "x" << h;
+        EXPECT_EQ(c.off.scene().art().size() > 0, shows) << w << "x" << h;
+    }
 }
 
 TEST(Render, PanelsFillWithTheirGradientInsideRoundedCorners) {
