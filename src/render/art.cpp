@@ -211,7 +211,7 @@ SDL_Texture* ArtCache::remember(const std::string& key, SurfacePtr surface) {
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     if (allOpaque(surface.get())) SDL_SetTextureUserData(t.get(), &opaqueMarker);
     SDL_Texture* raw = t.get();
-    textures_[key] = Entry{std::move(t), frame_};
+    textures_[key] = Entry{std::move(t), frame_, {}};
     return raw;
 }
 
@@ -275,16 +275,36 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     if (isOpaque(base)) SDL_SetTextureUserData(t.get(), &opaqueMarker);
     SDL_Texture* raw = t.get();
-    textures_[key_] = Entry{std::move(t), frame_};
+    textures_[key_] = Entry{std::move(t), frame_, {}};
     return raw;
 }
 
-SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
-                              int degrees) {
+namespace {
+
+// The smallest rectangle holding every pixel that is not wholly see-through.
+SDL_Rect inkOf(const std::vector<Uint32>& pixels, int side) {
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (pixels[static_cast<size_t>(y * side + x)] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
+}  // namespace
+
+SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                              SDL_Rect& ink) {
     if (!base || w <= 0 || h <= 0) return nullptr;
     fileKey(name, w, h);
     key_.append(" turned ").append(std::to_string(degrees));
-    if (SDL_Texture* t = lookup(key_)) return t;
+    if (auto it = textures_.find(key_); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        ink = it->second.ink;
+        return it->second.texture.get();
+    }
     int side = static_cast<int>(std::ceil(std::hypot(w, h)));
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
@@ -296,10 +316,16 @@ SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w,
     copyAsItIs(base, [&] {
         SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
     });
+    // Copies and redraws take only the part with ink: a turned egg leaves much of its square
+    // empty.
+    ink = {0, 0, side, side};
+    std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), side * 4) == 0)
+        ink = inkOf(pixels, side);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_Texture* raw = t.get();
-    textures_[key_] = Entry{std::move(t), frame_};
+    textures_[key_] = Entry{std::move(t), frame_, ink};
     return raw;
 }
 

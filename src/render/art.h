@@ -43,8 +43,10 @@ public:
     // A file's art at another size, made now from the texture of it at hand (a quick copy, no
     // rasterising); `base` itself while the art of that size is being made.
     SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
-    // A file's art of that size turned clockwise about its centre, in a square that holds it.
-    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees);
+    // A file's art of that size turned clockwise about its centre, in a square that holds it;
+    // `ink` is set to the part of the square its pixels reach.
+    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                        SDL_Rect& ink);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
@@ -56,6 +58,7 @@ private:
     struct Entry {
         TexturePtr texture;
         uint64_t lastUsed = 0;
+        SDL_Rect ink{0, 0, 0, 0};  // of a turned texture
     };
     struct Job {
         std::string key, name;

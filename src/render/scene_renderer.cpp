@@ -610,6 +610,17 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
     push(c);
 }
 
+// A part of a texture, where it lies when the whole is copied at its own size to `whole`.
+void SceneRenderer::copyPart(SDL_Texture* t, const Box& whole, const SDL_Rect& part, float alpha) {
+    DrawCall c;
+    c.texture = t;
+    c.alpha = alphaByte(alpha);
+    SDL_Rect at = pixelRect(whole);
+    c.src = part;
+    c.dst = {at.x + part.x, at.y + part.y, part.w, part.h};
+    push(c);
+}
+
 void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint) {
     SDL_Texture* t = art_.file(name, pixels(b.w), pixels(b.h));
     if (!t && !art_.missing(name)) return;  // still being made
@@ -660,12 +671,13 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
             int degrees =
                 static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / kTurnStep)) *
                 kTurnStep % 360;
-            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
+            SDL_Rect ink{};
+            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees, ink)) {
                 int side = 0;
                 SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
                 float half = static_cast<float>(side) / 2;
                 Box square{d.x + d.w / 2 - half, d.y + d.h / 2 - half, 2 * half, 2 * half};
-                return copy(turned, square, alpha);
+                return copyPart(turned, square, ink, alpha);
             }
         }
         // The software renderer stretches a copy through a scratch surface each time: a sprite
