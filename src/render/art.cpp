@@ -184,6 +184,28 @@ namespace {
 
 int opaqueMarker;
 
+// The smallest rectangle holding every pixel that is not wholly see-through, in rows of pixels
+// of the texture format (alpha in the top byte); empty when there is none.
+SDL_Rect inkIn(const Uint32* pixels, int w, int h, int pitch) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[static_cast<ptrdiff_t>(y) * pitch + x] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
+SDL_Rect inkOfSurface(SDL_Surface* s) {
+    SDL_Rect all{0, 0, s->w, s->h};
+    if (s->format->format != kTextureFormat || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
+        return all;
+    all = inkIn(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
+
 bool allOpaque(SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (f->BytesPerPixel != 4 || !f->Amask) return !f->Amask;
@@ -204,15 +226,37 @@ bool isOpaque(SDL_Texture* t) {
     return t && SDL_GetTextureUserData(t) == &opaqueMarker;
 }
 
+SDL_Rect inkOf(SDL_Texture* t) {
+    void* data = t ? SDL_GetTextureUserData(t) : nullptr;
+    if (data && data != &opaqueMarker) return *static_cast<const SDL_Rect*>(data);
+    SDL_Rect all{};
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &all.w, &all.h);
+    return all;
+}
+
+// The texture's user data tells an opaque one, or points at the part of it with ink.
+SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, SDL_Rect ink) {
+    Entry& e = textures_[key] = Entry{std::move(t), frame_, ink};
+    SDL_SetTextureUserData(e.texture.get(), opaque ? static_cast<void*>(&opaqueMarker) : &e.ink);
+    return e.texture.get();
+}
+
+// The ink of the render target just drawn, w x h pixels.
+SDL_Rect ArtCache::targetInk(int w, int h) {
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), w * 4) != 0)
+        return {0, 0, w, h};
+    return inkIn(pixels.data(), w, h, w);
+}
+
 SDL_Texture* ArtCache::remember(const std::string& key, SurfacePtr surface) {
     if (!surface) return nullptr;
     TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    if (allOpaque(surface.get())) SDL_SetTextureUserData(t.get(), &opaqueMarker);
-    SDL_Texture* raw = t.get();
-    textures_[key] = Entry{std::move(t), frame_, {}};
-    return raw;
+    bool opaque = allOpaque(surface.get());
+    return keep(key, std::move(t), opaque,
+                opaque ? SDL_Rect{0, 0, surface->w, surface->h} : inkOfSurface(surface.get()));
 }
 
 const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
@@ -271,40 +315,19 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return base;
     copyAsItIs(base, [&] { SDL_RenderCopy(renderer_, base, nullptr, nullptr); });
+    bool opaque = isOpaque(base);
+    SDL_Rect ink = opaque ? SDL_Rect{0, 0, w, h} : targetInk(w, h);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    if (isOpaque(base)) SDL_SetTextureUserData(t.get(), &opaqueMarker);
-    SDL_Texture* raw = t.get();
-    textures_[key_] = Entry{std::move(t), frame_, {}};
-    return raw;
+    return keep(key_, std::move(t), opaque, ink);
 }
 
-namespace {
-
-// The smallest rectangle holding every pixel that is not wholly see-through.
-SDL_Rect inkOf(const std::vector<Uint32>& pixels, int side) {
-    int x0 = side, y0 = side, x1 = -1, y1 = -1;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            if (pixels[static_cast<size_t>(y * side + x)] >> 24) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
-}
-
-}  // namespace
-
-SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
-                              SDL_Rect& ink) {
+SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
+                              int degrees) {
     if (!base || w <= 0 || h <= 0) return nullptr;
     fileKey(name, w, h);
     key_.append(" turned ").append(std::to_string(degrees));
-    if (auto it = textures_.find(key_); it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        ink = it->second.ink;
-        return it->second.texture.get();
-    }
+    if (SDL_Texture* t = lookup(key_)) return t;
     int side = static_cast<int>(std::ceil(std::hypot(w, h)));
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
@@ -316,17 +339,10 @@ SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w,
     copyAsItIs(base, [&] {
         SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
     });
-    // Copies and redraws take only the part with ink: a turned egg leaves much of its square
-    // empty.
-    ink = {0, 0, side, side};
-    std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
-    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), side * 4) == 0)
-        ink = inkOf(pixels, side);
+    SDL_Rect ink = targetInk(side, side);  // a turned egg leaves much of its square empty
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    SDL_Texture* raw = t.get();
-    textures_[key_] = Entry{std::move(t), frame_, ink};
-    return raw;
+    return keep(key_, std::move(t), false, ink);
 }
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {

@@ -43,10 +43,8 @@ public:
     // A file's art at another size, made now from the texture of it at hand (a quick copy, no
     // rasterising); `base` itself while the art of that size is being made.
     SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
-    // A file's art of that size turned clockwise about its centre, in a square that holds it;
-    // `ink` is set to the part of the square its pixels reach.
-    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
-                        SDL_Rect& ink);
+    // A file's art of that size turned clockwise about its centre, in a square that holds it.
+    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
@@ -58,7 +56,7 @@ private:
     struct Entry {
         TexturePtr texture;
         uint64_t lastUsed = 0;
-        SDL_Rect ink{0, 0, 0, 0};  // of a turned texture
+        SDL_Rect ink{0, 0, 0, 0};  // see inkOf()
     };
     struct Job {
         std::string key, name;
@@ -76,6 +74,8 @@ private:
     void report(const std::string& name);
     static void releaseFreedMemory();
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
+    SDL_Texture* keep(const std::string& key, TexturePtr t, bool opaque, SDL_Rect ink);
+    SDL_Rect targetInk(int w, int h);
     SDL_Texture* lookup(const std::string& key);
     void fileKey(const std::string& name, int w, int h);
     static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
@@ -102,6 +102,10 @@ private:
 // True for a texture of this cache without a single see-through pixel: it can be copied without
 // blending (the software renderer blends slowly, and a backdrop covers the whole screen).
 bool isOpaque(SDL_Texture* t);
+// The part of a texture of this cache where any pixel is not wholly see-through; all of it for
+// an opaque texture or one made elsewhere. Copied at its own size, a texture changes nothing
+// outside it.
+SDL_Rect inkOf(SDL_Texture* t);
 
 // The pixel format every texture of the caches is made from: the software renderer's targets
 // and the window's back buffer have it, so that copies need no conversion.

@@ -607,17 +607,17 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
         c.pivot = {c.dst.w / 2, c.dst.h / 2};
     bool plain = c.alpha == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
     c.blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    push(c);
-}
-
-// A part of a texture, where it lies when the whole is copied at its own size to `whole`.
-void SceneRenderer::copyPart(SDL_Texture* t, const Box& whole, const SDL_Rect& part, float alpha) {
-    DrawCall c;
-    c.texture = t;
-    c.alpha = alphaByte(alpha);
-    SDL_Rect at = pixelRect(whole);
-    c.src = part;
-    c.dst = {at.x + part.x, at.y + part.y, part.w, part.h};
+    // Blended at its own size, a texture's see-through margins leave the screen as it is: only
+    // the part with ink is copied, and drawn again when it changes.
+    if (!plain && angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_Rect ink = inkOf(t);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w == c.dst.w && h == c.dst.h && (ink.w != w || ink.h != h)) {
+            c.src = ink;
+            c.dst = {c.dst.x + ink.x, c.dst.y + ink.y, ink.w, ink.h};
+        }
+    }
     push(c);
 }
 
@@ -671,13 +671,12 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
             int degrees =
                 static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / kTurnStep)) *
                 kTurnStep % 360;
-            SDL_Rect ink{};
-            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees, ink)) {
+            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
                 int side = 0;
                 SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
                 float half = static_cast<float>(side) / 2;
                 Box square{d.x + d.w / 2 - half, d.y + d.h / 2 - half, 2 * half, 2 * half};
-                return copyPart(turned, square, ink, alpha);
+                return copy(turned, square, alpha);
             }
         }
         // The software renderer stretches a copy through a scratch surface each time: a sprite

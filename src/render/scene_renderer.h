@@ -108,7 +108,6 @@ private:
     static SDL_Rect pixelRect(const Box& b);
     void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,
               const SDL_FPoint* pivot = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
-    void copyPart(SDL_Texture* t, const Box& whole, const SDL_Rect& part, float alpha);
     void push(DrawCall c);
     const std::vector<const engine::Object*>& rootsOf(const engine::Scene& scene);
     void dropHidden();
