@@ -197,6 +197,36 @@ SDL_Rect inkIn(const Uint32* pixels, int w, int h, int pitch) {
     return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
 }
 
+// The widest run of opaque pixels through the middle row, grown up and down while whole rows of
+// it stay opaque: a rounded panel gives its width between the corners, the farm's backdrop its
+// ground below the sky.
+SDL_Rect opaqueMiddle(SDL_Surface* s) {
+    if (s->format->format != kTextureFormat || s->w < 3 || s->h < 3 ||
+        (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
+        return {};
+    auto opaque = [s](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x] >> 24 == 0xff;
+    };
+    auto rowOpaque = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    int cx = s->w / 2, cy = s->h / 2;
+    SDL_Rect r{};
+    if (opaque(cx, cy)) {
+        int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+        while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+        while (x1 < s->w && opaque(x1, cy)) ++x1;
+        while (y0 > 0 && rowOpaque(y0 - 1, x0, x1)) --y0;
+        while (y1 < s->h && rowOpaque(y1, x0, x1)) ++y1;
+        r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return r;
+}
+
 SDL_Rect inkOfSurface(SDL_Surface* s) {
     SDL_Rect all{0, 0, s->w, s->h};
     if (s->format->format != kTextureFormat || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
@@ -226,18 +256,36 @@ bool isOpaque(SDL_Texture* t) {
     return t && SDL_GetTextureUserData(t) == &opaqueMarker;
 }
 
-SDL_Rect inkOf(SDL_Texture* t) {
-    void* data = t ? SDL_GetTextureUserData(t) : nullptr;
-    if (data && data != &opaqueMarker) return *static_cast<const SDL_Rect*>(data);
+namespace {
+
+SDL_Rect wholeOf(SDL_Texture* t) {
     SDL_Rect all{};
     if (t) SDL_QueryTexture(t, nullptr, nullptr, &all.w, &all.h);
     return all;
 }
 
-// The texture's user data tells an opaque one, or points at the part of it with ink.
-SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, SDL_Rect ink) {
-    Entry& e = textures_[key] = Entry{std::move(t), frame_, ink};
-    SDL_SetTextureUserData(e.texture.get(), opaque ? static_cast<void*>(&opaqueMarker) : &e.ink);
+const TextureParts* partsOf(SDL_Texture* t) {
+    void* data = t ? SDL_GetTextureUserData(t) : nullptr;
+    return data && data != &opaqueMarker ? static_cast<const TextureParts*>(data) : nullptr;
+}
+
+}  // namespace
+
+SDL_Rect inkOf(SDL_Texture* t) {
+    const TextureParts* p = partsOf(t);
+    return p ? p->ink : wholeOf(t);
+}
+
+SDL_Rect solidPart(SDL_Texture* t) {
+    if (isOpaque(t)) return wholeOf(t);
+    const TextureParts* p = partsOf(t);
+    return p ? p->solid : SDL_Rect{};
+}
+
+// The texture's user data tells an opaque one, or points at its parts.
+SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts) {
+    Entry& e = textures_[key] = Entry{std::move(t), frame_, parts};
+    SDL_SetTextureUserData(e.texture.get(), opaque ? static_cast<void*>(&opaqueMarker) : &e.parts);
     return e.texture.get();
 }
 
@@ -255,8 +303,13 @@ SDL_Texture* ArtCache::remember(const std::string& key, SurfacePtr surface) {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     bool opaque = allOpaque(surface.get());
-    return keep(key, std::move(t), opaque,
-                opaque ? SDL_Rect{0, 0, surface->w, surface->h} : inkOfSurface(surface.get()));
+    TextureParts parts;
+    if (!opaque) {
+        parts.ink = inkOfSurface(surface.get());
+        parts.solid = opaqueMiddle(surface.get());
+        if (parts.solid.w * parts.solid.h < kMinSolidPixels) parts.solid = {};
+    }
+    return keep(key, std::move(t), opaque, parts);
 }
 
 const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
@@ -319,7 +372,7 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     SDL_Rect ink = opaque ? SDL_Rect{0, 0, w, h} : targetInk(w, h);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    return keep(key_, std::move(t), opaque, ink);
+    return keep(key_, std::move(t), opaque, {ink, {}});
 }
 
 SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
@@ -342,7 +395,7 @@ SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w,
     SDL_Rect ink = targetInk(side, side);  // a turned egg leaves much of its square empty
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    return keep(key_, std::move(t), false, ink);
+    return keep(key_, std::move(t), false, {ink, {}});
 }
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {

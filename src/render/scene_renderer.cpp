@@ -258,6 +258,13 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// The pixels a call surely paints over, whatever lies beneath: an opaque copy's or fill's
+// rectangle, or the opaque part of a blended copy.
+SDL_Rect hides(const DrawCall& c) {
+    if (c.angle != 0) return {};
+    return c.blend == SDL_BLENDMODE_NONE ? c.dst : c.solid;
+}
+
 // The pixels a copy can touch: its rectangle, or for a turned copy the box round its turned
 // corners (clockwise about the pivot, as SDL turns it), a pixel wider for the smoothing.
 SDL_Rect reach(const DrawCall& c) {
@@ -337,7 +344,8 @@ void SceneRenderer::dropHidden() {
         if (area.w <= 0 || area.h <= 0) continue;
         if (std::ranges::any_of(covers, [&](const SDL_Rect& c) { return contains(c, area); }))
             continue;
-        if (it->blend == SDL_BLENDMODE_NONE && it->angle == 0) covers.push_back(area);
+        SDL_Rect cover = intersect(hides(*it), it->clipped ? canvas_ : output);
+        if (cover.w > 0 && cover.h > 0) covers.push_back(cover);
         kept.push_back(*it);
     }
     calls_.assign(kept.rbegin(), kept.rend());
@@ -351,9 +359,7 @@ void SceneRenderer::execute(const SDL_Rect& area) {
     size_t first = calls_.size();
     while (first > 0) {
         const DrawCall& c = calls_[--first];
-        if (c.blend == SDL_BLENDMODE_NONE && c.angle == 0 &&
-            contains(intersect(c.dst, c.clipped ? canvas_ : output), area))
-            break;
+        if (contains(intersect(hides(c), c.clipped ? canvas_ : output), area)) break;
         if (first == 0) {
             SDL_RenderSetClipRect(renderer_, &area);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -613,6 +619,10 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
         SDL_Rect ink = inkOf(t);
         int w = 0, h = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w == c.dst.w && h == c.dst.h && c.alpha == 255) {
+            SDL_Rect solid = solidPart(t);
+            if (solid.w > 0) c.solid = {c.dst.x + solid.x, c.dst.y + solid.y, solid.w, solid.h};
+        }
         if (w == c.dst.w && h == c.dst.h && (ink.w != w || ink.h != h)) {
             c.src = ink;
             c.dst = {c.dst.x + ink.x, c.dst.y + ink.y, ink.w, ink.h};

@@ -355,6 +355,24 @@ TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
     EXPECT_TRUE(near(c.at(383, 383), {255, 0, 0}));
 }
 
+// A rounded panel is blended for its corners, but its opaque middle hides what lies wholly
+// under it; what shows past its corner is still drawn.
+TEST(Render, TheOpaqueMiddleOfABlendedPanelHidesWhatIsUnderIt) {
+    Canvas c(R"({"objects": [
+      {"name": "under", "kind": "panel", "x": 150, "y": 150, "w": 40, "h": 40,
+       "style": {"fill": "#ff0000", "radius": 0}},
+      {"name": "corner", "kind": "panel", "x": 90, "y": 90, "w": 14, "h": 14,
+       "style": {"fill": "#00ff00", "radius": 0}},
+      {"name": "card", "kind": "panel", "x": 100, "y": 100, "w": 300, "h": 300,
+       "style": {"fill": "#ffffff", "radius": 40}}]})");
+    c.draw();
+    const auto& frame = c.off.scene().lastFrame();
+    auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
+    ASSERT_EQ(copies, 2) << "the corner's square and the card";
+    EXPECT_TRUE(near(c.at(101, 101), {0, 255, 0})) << show(c.at(101, 101));
+    EXPECT_TRUE(near(c.at(170, 170), {255, 255, 255}));
+}
+
 // A frame that would look like the one on screen is not drawn again; any change on screen is.
 TEST(Render, AnUnchangedFrameIsNotDrawnAgain) {
     Canvas c(R"({"objects": [
