@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compat/charconv.h"
+
 namespace core {
 
 namespace {
@@ -34,7 +36,7 @@ std::string formatAmount(float amount) {
 
 std::string floatText(float f) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    auto [end, ec] = compat::toChars(buf, buf + sizeof buf, f);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
