@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "frontend/headless.h"
 #include "render/scene_renderer.h"
+#include "script/headless.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct LateFarm {
         }
         std::istringstream script(lateGameScript());
         std::ostringstream out, err;
-        if (frontend::runHeadless(*app, script, out, err) != 0 || app->engine().sceneIndex() != 1)
+        if (script::runHeadless(*app, script, out, err) != 0 || app->engine().sceneIndex() != 1)
             error = "the late-game script does not reach the farm: " + err.str();
     }
     ~LateFarm() {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -38,6 +40,36 @@ std::string findAssetsDir(const char* argv0) {
     for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
         if (fs::exists(p / "scenes")) return p.string();
     return EGGFARM_SOURCE_ASSETS;
+}
+
+// "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970.
+std::optional<double> parseUtc(const std::string& text) {
+    std::tm tm{};
+    int y, mo, d, h = 0, mi = 0;
+    double s = 0;
+    char tail[16] = "";
+    int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%15s", &y, &mo, &d, &h, &mi, &s, tail);
+    if (n < 3) return std::nullopt;
+    std::string z = tail;
+    if (!(z.empty() || z == "Z" || z == "+00:00")) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s >= 61)
+        return std::nullopt;
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    return static_cast<double>(timegm(&tm)) + s;
+}
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, tail = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
+    w = a, h = b;
+    return true;
 }
 
 std::map<int, std::string> sceneFiles(const std::string& assetsDir) {

@@ -102,5 +102,9 @@ private:
 // The assets folder: $EGGFARM_ASSETS, beside the binary, or the source tree.
 std::string findAssetsDir(const char* argv0);
 std::map<int, std::string> sceneFiles(const std::string& assetsDir);
+// "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970 (--utc).
+std::optional<double> parseUtc(const std::string& text);
+// "WIDTHxHEIGHT", each from 200 to 4000 (--screen); false leaves w and h alone.
+bool parseScreen(const std::string& text, int& w, int& h);
 
 }  // namespace app

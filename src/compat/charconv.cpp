@@ -73,7 +73,8 @@ std::string layOut(const Decimal& d, float a) {
             std::snprintf(text, sizeof text, "%.0f", static_cast<double>(a));
             return text;
         }
-        if (e >= 0) return digits.substr(0, static_cast<size_t>(e + 1)) + "." + digits.substr(e + 1);
+        if (e >= 0)
+            return digits.substr(0, static_cast<size_t>(e + 1)) + "." + digits.substr(e + 1);
         return "0." + std::string(static_cast<size_t>(-e - 1), '0') + digits;
     }
     char exp[8];

@@ -33,8 +33,15 @@ std::string fallback(float f) {
 // the ends of each decade, whole numbers past 2^24, the smallest and largest, and the special
 // values; then every float at a stride through the whole range and random ones.
 std::vector<float> hardFloats() {
-    std::vector<float> v = {0.0f, -0.0f, 0.1f, 1.0f / 3, 123456792.0f, 16777217.0f, 1e38f,
-                            std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
+    std::vector<float> v = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            1.0f / 3,
+                            123456792.0f,
+                            16777217.0f,
+                            1e38f,
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
@@ -50,7 +57,8 @@ std::vector<float> hardFloats() {
     for (uint64_t bits = 0; bits <= UINT32_MAX; bits += 16411)
         v.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
     std::mt19937 random(20);
-    for (int i = 0; i < 100000; ++i) v.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
+    for (int i = 0; i < 100000; ++i)
+        v.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
     return v;
 }
 

@@ -9,7 +9,7 @@
 
 #include "render/scene_renderer.h"
 
-namespace frontend {
+namespace window {
 
 // The output's letterbox and the ratio of output pixels to window points (HiDPI).
 struct PointerSpace {
@@ -36,6 +36,8 @@ public:
     // The button held down with the pointer still on it: drawn pressed.
     std::string pressed() const;
     bool paused() const { return paused_; }
+    // Pause or resume from outside the events; adds the change to out, if it is one.
+    void setPaused(bool on, InputActions& out);
 
 private:
     struct Hold {
@@ -46,11 +48,10 @@ private:
     void move(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt);
     void up(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt,
             InputActions& out);
-    void setPaused(bool on, InputActions& out);
 
     std::optional<Hold> mouse_;
     std::map<SDL_FingerID, std::optional<Hold>> fingers_;
     bool paused_ = false;
 };
 
-}  // namespace frontend
+}  // namespace window
