@@ -225,6 +225,9 @@ void App::startAds() {
 void App::startClockAndCloud() {
     auto post = [this](std::function<void()> fn) { engine_->post(std::move(fn)); };
     timeCal_ = std::make_unique<persistence::TimeCal>(*device_, settings_, post);
+    if (options_.clockSource)
+        timeCal_->setSource(
+            [this] { return options_.clockSource(settings_.timeServerTimeoutSeconds); });
     services_->clock = timeCal_.get();
     services_->busyProbes.push_back([this] { return timeCal_->busy(); });
 
@@ -233,7 +236,7 @@ void App::startClockAndCloud() {
     c.localPath = settings_.dataDir + "/cloud-local.json";
     // Writes are stamped with the network clock once it has answered, not the device's own.
     c.utcNow = [this] { return static_cast<double>(timeCal_->UtcNow().ms) / 1000.0; };
-    c.reachable = [this] { return device_->reachable(); };
+    c.reachable = [this] { return options_.cloudFolder && device_->reachable(); };
     c.post = post;
     c.log = [this](const std::string& line) { device_->log(line); };
     c.vet = [limits = game::valueLimits(*balances_)](const platform::CloudDocument& doc) {

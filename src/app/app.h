@@ -9,12 +9,10 @@
 
 #include "core/services.h"
 #include "engine/engine.h"
+#include "persistence/time_cal.h"
 #include "platform/device.h"
 #include "platform/settings.h"
 
-namespace persistence {
-class TimeCal;
-}
 namespace platform {
 class CloudService;
 class SqlitePrefStore;
@@ -40,6 +38,11 @@ struct Options {
     // Appends "try DIGEST" before each commit and "ok" after a successful one (the kill test).
     std::optional<std::string> commitJournal;
     std::string assetsDir;
+    // Reads the network clock here instead of from the daytime server (a browser asks its page's
+    // own server); given the settings' timeout in seconds.
+    std::function<persistence::TimeCal::Reading(double)> clockSource;
+    // False where a cloud folder means nothing (a browser): the cloud stays signed out.
+    bool cloudFolder = true;
 };
 
 class App {

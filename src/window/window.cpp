@@ -81,6 +81,7 @@ public:
     Step step();
     int finish();
     void pause(bool on);
+    void resync();
     std::function<void()> fullscreenToggle;  // replaces the desktop's own
 
 private:
@@ -300,6 +301,14 @@ void GameWindow::pause(bool on) {
     last_ = next_ = Clock::now();
 }
 
+// The app's clock was moved on by someone else (a script command): real time goes on from there.
+void GameWindow::resync() {
+    auto now = Clock::now();
+    start_ = now - std::chrono::duration_cast<Clock::duration>(
+                       std::chrono::duration<double>(app_.clock));
+    last_ = next_ = now;
+}
+
 GameWindow::Step GameWindow::step() {
     platform::BasicDevice& device = app_.device();
     InputActions in;
@@ -415,6 +424,10 @@ bool SteppedWindow::step() {
 
 void SteppedWindow::pause(bool on) {
     impl_->window.pause(on);
+}
+
+void SteppedWindow::resync() {
+    impl_->window.resync();
 }
 
 void SteppedWindow::setFullscreenToggle(std::function<void()> toggle) {

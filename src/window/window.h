@@ -25,6 +25,8 @@ public:
     bool step();
     // The app's pause notice from outside the window's events (the page hidden or shown).
     void pause(bool on);
+    // The app's clock was moved on outside the window (a script command): go on from there.
+    void resync();
     // Replaces the desktop's fullscreen key with the caller's own.
     void setFullscreenToggle(std::function<void()> toggle);
     // Ends the run (skips a showing ad, commits the save); returns the exit code.
