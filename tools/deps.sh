@@ -7,7 +7,11 @@ packages=(
   nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
   clang-format clang-tidy fonts-dejavu-core python3
   clang libclang-rt-dev valgrind
+  # The browser build (tools/web.sh, tools/web-deps.sh) and its tests in headless Chromium.
+  emscripten dpkg-dev tcl fonttools chromium
 )
+# Node and npm from Debian only where the machine has none of its own.
+command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

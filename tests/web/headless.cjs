@@ -11,6 +11,7 @@ async function runScript(buildDir, scriptText, args = []) {
   await new Promise((done) => {
     factory({
       arguments: ['--headless', '--data-dir', '/data', '--script', '/script.txt', ...args],
+      locateFile: (name) => path.resolve(buildDir, name),
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
       preRun: [(m) => {
