@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     opt.assetsDir = kAssets;
     opt.dataDir = kSaveDir;
     opt.cloudFolder = false;
-    opt.clockSource = web::readPageDate;
+    opt.clockSource = [page = web::pageAddress()](double timeout) {
+        return web::readPageDate(page, timeout);
+    };
     opt.dev = EM_ASM_INT({ return new URLSearchParams(location.search).has("dev") ? 1 : 0; }) != 0;
     // The page lives until the tab goes: the game is never torn down, and saves as it changes.
     thePage = new web::Page(opt);

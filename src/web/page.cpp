@@ -78,8 +78,8 @@ bool Page::start() {
 void Page::turn() {
     if (hidden_) return;
     double t = now();
-    int fps = std::max(1, app_.engine().targetFrameRate());
-    double period = 1.0 / fps;
+    int fps = app_.engine().targetFrameRate();
+    double period = 1.0 / (fps > 0 ? fps : core::kTargetFrameRate);
     // The display may refresh faster than the game runs; a frame a little early is fine.
     if (t + 0.002 < nextFrame_) return;
     nextFrame_ = std::max(nextFrame_ + period, t - period);
