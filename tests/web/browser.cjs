@@ -46,9 +46,15 @@ async function dump(page) {
 
 // A real click (mouse or touch) on the middle of a scene object, as the player would.
 async function clickObject(page, name, { touch = false } = {}) {
-  const d = await dump(page);
-  const o = d.objects[name];
-  if (!o || !o.rect) throw new Error(`no object ${name} on screen`);
+  // A panel slides in: wait until the object shows and stands still.
+  let o, last = '';
+  for (let tries = 0; tries < 50; ++tries, await page.waitForTimeout(50)) {
+    o = (await dump(page)).objects[name];
+    const now = JSON.stringify(o && o.rect);
+    if (o && o.visible && o.rect && now === last) break;
+    last = now;
+  }
+  if (!o || !o.visible || !o.rect) throw new Error(`no object ${name} on screen`);
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   const [x, y, w, h] = o.rect;
   const cx = (x + w / 2) / ratio, cy = (y + h / 2) / ratio;

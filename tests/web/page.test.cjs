@@ -59,16 +59,20 @@ test('a tap on the field earns eggs and a purchase is kept across a reload', asy
   for (let i = 0; i < 3; ++i) await b.clickObject(page, 'tapArea', { touch: true });
   const tapped = await b.dump(page);
   assert.ok(tapped.prefs.egg >= before + 3, `${before} -> ${tapped.prefs.egg}`);
-  assert.strictEqual(tapped.objects.money.text, String(tapped.prefs.egg));
+  assert.strictEqual(tapped.objects.eggText.text, String(tapped.prefs.egg));
 
+  // The farm reads its eggs from the save when it starts: the save keeps them through a reload.
   await b.run(page, 'set egg float 60');
+  await page.waitForTimeout(600);  // the page keeps the save within a quarter of a second
+  await page.reload();
+  await b.waitForFarm(page);
   await b.clickObject(page, 'upgradeButton');
   await b.clickObject(page, 'chickenBuyButton');
   const bought = await b.dump(page);
   assert.strictEqual(bought.prefs.lvl, 1);
   assert.strictEqual(bought.prefs.egg, 10);
 
-  await page.waitForTimeout(600);  // the page keeps the save within a quarter of a second
+  await page.waitForTimeout(600);
   await page.reload();
   await b.waitForFarm(page);
   const again = await b.dump(page);
