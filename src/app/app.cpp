@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -251,6 +254,12 @@ void App::startClockAndCloud() {
 }
 
 void App::frame(double realDelta) {
+#ifdef __EMSCRIPTEN__
+    // A browser's file system lives on the main thread, and the game's threads (the cloud, the
+    // save's checkpoints) wait for it to serve their calls: a run of frames that never returns
+    // to the browser (a headless script) serves them here.
+    emscripten_main_thread_process_queued_calls();
+#endif
     if (ads_) ads_->poll();  // the simulated ad network hands its due outcomes to this frame
     engine_->frame(realDelta);
 }

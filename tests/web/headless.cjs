@@ -12,6 +12,8 @@ async function runScript(buildDir, scriptText, args = []) {
     factory({
       arguments: ['--headless', '--data-dir', '/data', '--script', '/script.txt', ...args],
       locateFile: (name) => path.resolve(buildDir, name),
+      // Node's fetch cannot read files: the module is handed over whole.
+      wasmBinary: fs.readFileSync(path.resolve(buildDir, 'eggfarm.wasm')),
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
       preRun: [(m) => {

@@ -1,0 +1,49 @@
+// The headless scripts of tests/scenarios/ give the same dumps in Node against the WebAssembly
+// build as the desktop binary gives (EGGFARM_BINARY, default build/eggfarm). Only the reason a
+// failed time query gives is the platform's own.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const os = require('os');
+const { runScript } = require('./headless.cjs');
+
+const ROOT = path.resolve(__dirname, '../..');
+const BUILD = process.env.EGGFARM_WEB_DIR || path.join(ROOT, 'build-web');
+const NATIVE = process.env.EGGFARM_BINARY || path.join(ROOT, 'build/eggfarm');
+const SCENARIOS = path.join(ROOT, 'tests/scenarios');
+const ARGS = ['--utc', '2026-12-23T10:00:00Z'];
+
+function dumps(lines) {
+  return lines.filter((l) => l.startsWith('{')).map((l) => {
+    const d = JSON.parse(l);
+    d.log = d.log.map((line) => line.replace(/^time server: .*/, 'time server: (reason)'));
+    return d;
+  });
+}
+
+function native(script) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'eggfarm-native-'));
+  try {
+    const out = execFileSync(NATIVE, ['--headless', '--data-dir', data, '--script', script, ...ARGS],
+      { stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 28 });
+    return dumps(out.toString().split('\n'));
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
+for (const name of fs.readdirSync(SCENARIOS).filter((f) => f.endsWith('.txt')).sort()) {
+  test(`${name} dumps the same in WebAssembly`, async () => {
+    const script = path.join(SCENARIOS, name);
+    const wasm = await runScript(BUILD, fs.readFileSync(script, 'utf8'), ARGS);
+    assert.strictEqual(wasm.exitCode, 0, wasm.err.join('\n'));
+    const expected = native(script);
+    const got = dumps(wasm.out);
+    assert.ok(expected.length > 0, 'the script dumps nothing');
+    assert.strictEqual(got.length, expected.length);
+    got.forEach((d, i) => assert.deepStrictEqual(d, expected[i], `dump ${i + 1}`));
+  });
+}
