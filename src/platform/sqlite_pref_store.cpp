@@ -343,6 +343,14 @@ private:
 };
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {
+#ifdef __EMSCRIPTEN__
+    // A browser's save lives in memory: copying the log back costs no sync there, and a thread
+    // of its own would only wait for the main thread, which runs the file system.
+    (void)checkpointer;
+    if (pages >= kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+#endif
     if (pages >= kWalPageLimit)
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     else if (pages >= kCheckpointPages)
