@@ -8,7 +8,6 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const os = require('os');
-const { runScript } = require('./headless.cjs');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.EGGFARM_WEB_DIR || path.join(ROOT, 'build-web');
@@ -35,14 +34,19 @@ function native(script) {
   }
 }
 
+// A process of its own for each run: the module's threads end with it.
+function wasm(script) {
+  const out = execFileSync(process.execPath, [path.join(__dirname, 'headless.cjs'), BUILD, script,
+    ...ARGS], { stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 28 });
+  return dumps(out.toString().split('\n'));
+}
+
 for (const name of fs.readdirSync(SCENARIOS).filter((f) => f.endsWith('.txt')).sort()) {
-  test(`${name} dumps the same in WebAssembly`, async () => {
+  test(`${name} dumps the same in WebAssembly`, () => {
     const script = path.join(SCENARIOS, name);
-    const wasm = await runScript(BUILD, fs.readFileSync(script, 'utf8'), ARGS);
-    assert.strictEqual(wasm.exitCode, 0, wasm.err.join('\n'));
+    // Both runs must end well (a failing one throws); a script of screenshots dumps nothing.
+    const got = wasm(script);
     const expected = native(script);
-    const got = dumps(wasm.out);
-    assert.ok(expected.length > 0, 'the script dumps nothing');
     assert.strictEqual(got.length, expected.length);
     got.forEach((d, i) => assert.deepStrictEqual(d, expected[i], `dump ${i + 1}`));
   });
