@@ -17,7 +17,7 @@ fi
 "$root/tools/deps.sh"
 "$root/tools/web-deps.sh" "$out"
 "$root/tools/web/fonts.sh" "$out/cmake/fonts"
-emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEGGFARM_WERROR=ON \
     -DEGGFARM_WEB_PREFIX="$out/deps/prefix" >/dev/null
 cmake --build "$out/cmake" -j "$jobs"
 for f in index.html eggfarm.js eggfarm.worker.js eggfarm.wasm eggfarm.data; do
