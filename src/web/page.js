@@ -141,6 +141,7 @@
         document.documentElement.requestFullscreen().catch(function () {});
     },
     shown: function () {
+      window.eggfarmFirstFarm = performance.now();  // the benchmark's first farm frame
       document.body.classList.add('playing');
     },
     started: function () {

@@ -89,7 +89,7 @@ async function main() {
     }
   } finally {
     site.server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
   const seconds = ((Date.now() - began) / 1000).toFixed(0);
   console.log(`browser kill test: ${rounds} kills, ${failures} lost more than a second or ` +
