@@ -27,7 +27,7 @@ bool runsLongOrWritesFiles(const std::string& script) {
     return false;
 }
 
-app::App& app() {
+app::App& sharedApp() {
     static app::App* a = [] {
         char tmpl[] = "/tmp/eggfarm-fuzz-XXXXXX";
         std::string dir = mkdtemp(tmpl);
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096 || runsLongOrWritesFiles(script)) return 0;
     std::istringstream in(script);
     std::ostringstream out, err;
-    script::runHeadless(app(), in, out, err);
+    script::runHeadless(sharedApp(), in, out, err);
     return 0;
 }

@@ -7,6 +7,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
   clang-format clang-tidy fonts-dejavu-core python3
   clang libclang-rt-dev valgrind
+  desktop-file-utils appstream lintian man-db
+  libcurl4-openssl-dev apache2 apache2-utils openssl
   # The browser build (tools/web.sh, tools/web-deps.sh) and its tests in headless Chromium.
   emscripten dpkg-dev tcl fonttools chromium
 )

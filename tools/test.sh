@@ -6,6 +6,8 @@
 #   tsan     the thread sanitizer build and the tests labelled threads (build-tsan/)
 #   asan     address and undefined-behaviour sanitizers, warnings as errors, every test
 #            (build-test/)
+#   package  the Debian package (tools/package.sh, build-package/): its files, its dependencies
+#            and lintian (tests/install/debian_package.sh)
 # Arguments name the steps to run (default: all). A failed step does not stop the next ones; the
 # exit status is non-zero when any failed. EGGFARM_JOBS caps the parallel jobs (default: nproc).
 set -uo pipefail
@@ -55,12 +57,17 @@ step_asan() {
         build build-test && run_tests build-test
 }
 
+step_package() {
+    local deb
+    deb=$(tools/package.sh build-package) && tests/install/debian_package.sh "$deb"
+}
+
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(format tidy release tsan asan)
+[ ${#steps[@]} -gt 0 ] || steps=(format tidy release tsan asan package)
 failed=()
 for s in "${steps[@]}"; do
     if ! declare -F "step_$s" >/dev/null; then
-        echo "test.sh: no step '$s' (format tidy release tsan asan)" >&2
+        echo "test.sh: no step '$s' (format tidy release tsan asan package)" >&2
         exit 2
     fi
     echo "== $s"

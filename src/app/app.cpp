@@ -28,6 +28,7 @@
 #include "persistence/value_rules.h"
 #include "platform/ad_sdk.h"
 #include "platform/cloud_service.h"
+#include "platform/cloud_webdav_store.h"
 #include "platform/sqlite_pref_store.h"
 #include "platform/store_digest.h"
 
@@ -35,14 +36,38 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-std::string findAssetsDir(const char* argv0) {
-    if (const char* env = std::getenv("EGGFARM_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec && argv0) exe = fs::absolute(argv0);
-    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-        if (fs::exists(p / "scenes")) return p.string();
-    return EGGFARM_SOURCE_ASSETS;
+AssetsLookup findAssetsDir(const char* argv0) {
+    AssetsLookup found;
+    if (const char* env = std::getenv("EGGFARM_ASSETS"); env && *env) {
+        found.tried.push_back(env);
+        found.fromEnv = true;
+    } else {
+        std::error_code ec;
+        fs::path exe = fs::canonical("/proc/self/exe", ec);
+        if (ec && argv0) exe = fs::absolute(argv0, ec);
+        fs::path bin = exe.parent_path();
+        // Installed, the assets lie at a fixed path from the binary's folder
+        // (bin/../share/eggfarm), wherever the prefix is. A build folder keeps them beside the
+        // binary.
+        for (const fs::path& p : {bin / EGGFARM_INSTALLED_ASSETS, bin / "assets"})
+            found.tried.push_back(p.lexically_normal().string());
+    }
+    for (const auto& dir : found.tried) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(dir) / "scenes" / "farm.json", ec)) {
+            found.dir = dir;
+            break;
+        }
+    }
+    return found;
+}
+
+std::string AssetsLookup::error() const {
+    std::string text = "cannot find the game's assets (scenes/farm.json) in";
+    text += fromEnv ? " EGGFARM_ASSETS:" : ":";
+    for (const auto& dir : tried) text += "\n  " + dir;
+    if (!fromEnv) text += "\nInstall the game again, or point EGGFARM_ASSETS at its assets folder.";
+    return text;
 }
 
 // "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970.
@@ -170,8 +195,10 @@ bool App::boot() {
     engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
     engine_->setSafeArea({static_cast<float>(sa[0]), static_cast<float>(sa[1]),
                           static_cast<float>(sa[2]), static_cast<float>(sa[3])});
+    std::unique_ptr<platform::CloudStore> cloudStore;
+    if (!makeCloudStore(cloudStore)) return false;
     startAds();
-    startClockAndCloud();
+    startClockAndCloud(std::move(cloudStore));
     if (options_.headless) recordSounds();
     if (!engine_->enterScene(core::scenes::kLoading)) {
         error_ = "the loading scene does not start:";
@@ -225,7 +252,31 @@ void App::startAds() {
     };
 }
 
-void App::startClockAndCloud() {
+// A cloud_url puts the cloud save on that WebDAV server (unless --cloud-dir names a folder).
+bool App::makeCloudStore(std::unique_ptr<platform::CloudStore>& store) {
+    if (settings_.cloudUrl.empty() || options_.cloudDir) return true;
+    platform::WebDavOptions o;
+    o.url = settings_.cloudUrl;
+    o.user = settings_.cloudUser;
+    o.caFile = settings_.cloudCaFile;
+    std::string error;
+    if (!settings_.cloudPasswordFile.empty() &&
+        !platform::readPasswordFile(settings_.cloudPasswordFile, o.password, error)) {
+        error_ = "bad settings:\n  setting 'cloud_password_file': " + error;
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    (void)store;
+    error_ = "a WebDAV cloud save is not in the browser build yet";
+    return false;
+#else
+    store = std::make_unique<platform::WebDavStore>(std::move(o),
+                                                    platform::CloudService::kDocumentName);
+    return true;
+#endif
+}
+
+void App::startClockAndCloud(std::unique_ptr<platform::CloudStore> store) {
     auto post = [this](std::function<void()> fn) { engine_->post(std::move(fn)); };
     timeCal_ = std::make_unique<persistence::TimeCal>(*device_, settings_, post);
     if (options_.clockSource)
@@ -235,6 +286,7 @@ void App::startClockAndCloud() {
     services_->busyProbes.push_back([this] { return timeCal_->busy(); });
 
     platform::CloudService::Config c;
+    c.store = std::move(store);
     c.cloudDir = settings_.cloudDir;
     c.localPath = settings_.dataDir + "/cloud-local.json";
     // Writes are stamped with the network clock once it has answered, not the device's own.
@@ -272,13 +324,24 @@ void App::awaitClockReading() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The platform may end the app while it is paused: the cloud save under way is finished first
+// (within a bound), and its outcome reaches the game at once.
 void App::pause(bool paused) {
     engine_->notifyPause(paused);
     commit();
+    if (paused) flushCloud();
 }
 
 void App::quit() {
     engine_->notifyQuit();
+    commit();
+    flushCloud();
+}
+
+void App::flushCloud() {
+    if (!cloud_) return;
+    cloud_->flush();
+    engine_->flushEvents();
     commit();
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/services.h"
 #include "engine/engine.h"
@@ -15,6 +16,7 @@
 
 namespace platform {
 class CloudService;
+class CloudStore;
 class SqlitePrefStore;
 }  // namespace platform
 
@@ -83,7 +85,9 @@ private:
     bool loadBalances();
     void startAds();
     void recordSounds();
-    void startClockAndCloud();
+    bool makeCloudStore(std::unique_ptr<platform::CloudStore>& store);
+    void startClockAndCloud(std::unique_ptr<platform::CloudStore> store);
+    void flushCloud();
     void showSaveState();
 
     Options options_;
@@ -102,8 +106,16 @@ private:
     int journalFd_ = -1;
 };
 
-// The assets folder: $EGGFARM_ASSETS, beside the binary, or the source tree.
-std::string findAssetsDir(const char* argv0);
+// The assets folder: $EGGFARM_ASSETS, else the installed place at a fixed path from the binary's
+// folder (../share/eggfarm) or assets/ beside it. dir is empty when none holds the scenes; tried
+// lists where it looked.
+struct AssetsLookup {
+    std::string dir;
+    std::vector<std::string> tried;
+    bool fromEnv = false;
+    std::string error() const;
+};
+AssetsLookup findAssetsDir(const char* argv0);
 std::map<int, std::string> sceneFiles(const std::string& assetsDir);
 // "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970 (--utc).
 std::optional<double> parseUtc(const std::string& text);

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "autoplay/cli.h"
 #include "core/stage_id.h"
+#include "frontend/man_page.h"
 #include "persistence/save_transfer.h"
 #include "render/png.h"
 #include "script/headless.h"
@@ -76,8 +77,14 @@ int main(int argc, char** argv) {
     cli.add_option("--commit-journal", opt.commitJournal,
                    "Note every commit of the save in this file (for the kill test)")
         ->group("");
+    bool man = false;
+    cli.add_flag("--man-page", man, "Print the manual page (roff) and exit")->group("");
     cli.set_version_flag("--version", std::string("eggfarm ") + EGGFARM_VERSION);
     CLI11_PARSE(cli, argc, argv);
+    if (man) {
+        std::cout << frontend::manPage(cli, EGGFARM_VERSION);
+        return 0;
+    }
 
     if (!utcText.empty()) {
         opt.utc = app::parseUtc(utcText);
@@ -94,7 +101,12 @@ int main(int argc, char** argv) {
                   << screenText << "'\n";
         return 2;
     }
-    opt.assetsDir = app::findAssetsDir(argv[0]);
+    app::AssetsLookup assets = app::findAssetsDir(argv[0]);
+    if (assets.dir.empty()) {
+        std::cerr << "eggfarm: " << assets.error() << "\n";
+        return 1;
+    }
+    opt.assetsDir = assets.dir;
     if (autoplay.on) {
         std::string command = "eggfarm";
         for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];

@@ -108,6 +108,28 @@ inline constexpr Text freeEggsThanks{"Thanks! you earned: {amount} Eggs!",
                                      OtherValues::Turkish};
 inline constexpr Text countdown{"{seconds}sec", "{seconds}sn"};
 
+// What the cloud save runs into: a notice when it starts, and the cloud panel's status line
+// while it lasts. Progress stays on the device meanwhile.
+inline constexpr Text cloudUnreachable{
+    "Cloud: the server cannot be reached. Your progress is kept and saved when it is back.",
+    "Bulut: sunucuya ulasilamiyor. Ilerlemeniz korunuyor, sunucu donunce kaydedilir.",
+    OtherValues::Turkish};
+inline constexpr Text cloudWrongPassword{"Cloud: the server refused the user name or password.",
+                                         "Bulut: sunucu kullanici adini veya sifreyi kabul etmedi.",
+                                         OtherValues::Turkish};
+inline constexpr Text cloudCertificate{"Cloud: the server's certificate is not trusted.",
+                                       "Bulut: sunucunun sertifikasina guvenilmiyor.",
+                                       OtherValues::Turkish};
+inline constexpr Text cloudDocumentRefused{
+    "Cloud: the save there was damaged. It is kept aside and yours is saved instead.",
+    "Bulut: oradaki kayit bozuktu. Kenara alindi, yerine sizinki kaydedildi.",
+    OtherValues::Turkish};
+inline constexpr Text cloudRefused{"Cloud: the server refused the save.",
+                                   "Bulut: sunucu kaydi kabul etmedi.", OtherValues::Turkish};
+inline constexpr Text cloudBusy{"Cloud: another device is saving. Trying again soon.",
+                                "Bulut: baska bir cihaz kaydediyor. Birazdan yeniden denenecek.",
+                                OtherValues::Turkish};
+
 // Shown for as long as the save cannot be written (a full or read-only disk).
 inline constexpr Text notSaving{"Progress is not being saved! Check the free disk space.",
                                 "Ilerleme kaydedilmiyor! Diskteki bos alani kontrol edin.",

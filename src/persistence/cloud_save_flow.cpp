@@ -29,6 +29,27 @@ bool typeMatches(const FieldRef& f, CloudType t) {
     return false;
 }
 
+const i18n::Text* problemText(platform::CloudProblem p) {
+    using platform::CloudProblem;
+    switch (p) {
+        case CloudProblem::None:
+            return nullptr;
+        case CloudProblem::Unreachable:
+            return &i18n::texts::cloudUnreachable;
+        case CloudProblem::WrongPassword:
+            return &i18n::texts::cloudWrongPassword;
+        case CloudProblem::CertificateRefused:
+            return &i18n::texts::cloudCertificate;
+        case CloudProblem::DocumentRefused:
+            return &i18n::texts::cloudDocumentRefused;
+        case CloudProblem::ServerRefused:
+            return &i18n::texts::cloudRefused;
+        case CloudProblem::Busy:
+            return &i18n::texts::cloudBusy;
+    }
+    return nullptr;
+}
+
 const i18n::Text* placeName(int32_t flag) {
     if (flag == 0) return &i18n::texts::placeWorld;
     if (flag == 1) return &i18n::texts::placeMoon;
@@ -98,6 +119,8 @@ void CloudSaveFlow::bind(engine::Binder& b, engine::Component& owner) {
     b.button("GooglePlayButton");
     GooglePlayActive = b.object("GooglePlayActive");
     GooglePlayDeactive = b.object("GooglePlayDeactive");
+    cloudStatus = b.label("cloudStatus");
+    cloudNotice = b.label("cloudNotice");
 }
 
 void CloudSaveFlow::registerHandlers(engine::HandlerTable& t, const std::string& c) {
@@ -210,11 +233,17 @@ void CloudSaveFlow::Save() {
     if (*stage_.rebirthCarpan == 0) *stage_.rebirthCarpan = 1;
     cloud_->setInt(cloudvars::rebirthCarpan.key(), *stage_.rebirthCarpan);
     CloudVariables::stampSaveTime(*cloud_, services_.device.utcNowSeconds());
-    cloud_->save();
-    log("Kaydedildi");
+    std::string first;
     for (const CloudVar& var : CloudVariables::state(stage_.stage))
-        if (var.mirror.name == stage_.first.key.name)
-            log(core::floatText(cloud_->getFloat(var.key())));
+        if (var.mirror.name == stage_.first.key.name) first = var.key();
+    // Said once the cloud holds the save, not when it is asked for. The scene may be gone by
+    // then: the callback holds only what outlives it.
+    cloud_->save([device = &services_.device, cloud = cloud_,
+                  first](const platform::CloudService::SaveResult& r) {
+        if (!r.reachedCloud) return;
+        device->log("Kaydedildi");
+        if (!first.empty()) device->log(core::floatText(cloud->getFloat(first)));
+    });
 }
 
 void CloudSaveFlow::leaderboardSubmit() {
@@ -378,6 +407,25 @@ void CloudSaveFlow::showSignInState() {
     bool signedIn = cloud_ && cloud_->isInitialized();
     GooglePlayActive->setActive(signedIn);
     GooglePlayDeactive->setActive(!signedIn);
+    showProblem();
+}
+
+void CloudSaveFlow::showProblem() {
+    platform::CloudProblem problem = cloud_ ? cloud_->problem() : platform::CloudProblem::None;
+    if (problem == shownProblem_ && *stage_.dil == shownDil_) return;
+    bool fresh = problem != shownProblem_;
+    shownProblem_ = problem;
+    shownDil_ = *stage_.dil;
+    const i18n::Text* text = problemText(problem);
+    if (!text || !i18n::write(cloudStatus, *text, shownDil_)) cloudStatus->text.clear();
+    if (fresh && text && i18n::write(cloudNotice, *text, shownDil_) && owner_)
+        owner_->startRoutine(CloudNoticeSayac(), "CloudNoticeSayac");
+}
+
+engine::Routine CloudSaveFlow::CloudNoticeSayac() {
+    cloudNotice->setActive(true);
+    co_await engine::wait(4);
+    cloudNotice->setActive(false);
 }
 
 void CloudSaveFlow::unlockAchievements() {

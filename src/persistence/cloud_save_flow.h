@@ -60,7 +60,8 @@ public:
     // achievements are requested as the eggs reach them.
     void enableCloudLoadButton();
     void unlockAchievements();
-    // Per frame: the game-service icons show whether the service is signed in.
+    // Per frame: the game-service icons show whether the service is signed in; the cloud panel's
+    // status line says what the cloud save runs into, and a notice says it when it starts.
     void showSignInState();
 
     bool cloudSaveExists() const;
@@ -72,7 +73,8 @@ public:
                    *cloudbir = nullptr, *cloudiki = nullptr, *cloudActive = nullptr,
                    *cloudDeactive = nullptr, *ErrorInternet = nullptr, *creditsPanel = nullptr,
                    *dilpanel = nullptr, *GameServicesPanel = nullptr, *GameServicesText = nullptr,
-                   *GooglePlayActive = nullptr, *GooglePlayDeactive = nullptr;
+                   *GooglePlayActive = nullptr, *GooglePlayDeactive = nullptr,
+                   *cloudStatus = nullptr, *cloudNotice = nullptr;
 
 private:
     void openQuestion(bool check);
@@ -87,6 +89,8 @@ private:
     engine::Routine SaveAuto();
     engine::Routine CloudButtons();
     engine::Routine ErrorInternetSayac();
+    engine::Routine CloudNoticeSayac();
+    void showProblem();
 
     core::Services& services_;
     const StageDescription& stage_;
@@ -94,6 +98,8 @@ private:
     Achievements achievements_;
     Leaderboards leaderboards_;
     engine::Component* owner_ = nullptr;
+    platform::CloudProblem shownProblem_ = platform::CloudProblem::None;
+    int32_t shownDil_ = -1;
 };
 
 }  // namespace persistence

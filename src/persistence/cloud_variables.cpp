@@ -137,7 +137,7 @@ void CloudVariables::saveRebirth(platform::CloudService& cloud, int32_t multipli
 }
 
 std::string CloudVariables::lastSaveTime(const platform::CloudService* cloud) {
-    return cloud ? cloud->getString(cloudvars::timeWorld.key()) : "0";
+    return cloud ? cloud->savedString(cloudvars::timeWorld.key()) : "0";
 }
 
 }  // namespace persistence

@@ -76,8 +76,8 @@ public:
     static void saveRebirth(platform::CloudService& cloud, int32_t multiplier, double utcSeconds,
                             std::span<const StartPrice> startPrices);
 
-    // Where the localisers read the time of the last cloud save ("0" before the first, or
-    // without a cloud).
+    // Where the localisers read the time of the last cloud save, once the cloud holds it ("0"
+    // before the first, or without a cloud).
     static std::string lastSaveTime(const platform::CloudService* cloud);
 };
 

@@ -32,6 +32,12 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+std::string versionText(const struct stat& st) {
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -51,7 +57,9 @@ FileRead readBounded(const std::string& path, size_t maxBytes) {
         return r;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool known = ::fstat(fd, &st) == 0;
+    if (known) r.version = versionText(st);
+    if (!known || !S_ISREG(st.st_mode)) {
         r.error = path + " is not a regular file";
     } else if (static_cast<size_t>(st.st_size) > maxBytes) {
         r.error = path + " is " + std::to_string(st.st_size) + " bytes long";
@@ -78,6 +86,12 @@ FileRead readBounded(const std::string& path, size_t maxBytes) {
     ::close(fd);
     if (r.status != ReadStatus::Ok) r.text.clear();
     return r;
+}
+
+std::string versionOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    return versionText(st);
 }
 
 bool writeAtomically(const std::string& path, const std::string& text, std::string& error) {

@@ -11,9 +11,12 @@ struct FileRead {
     ReadStatus status = ReadStatus::Failed;
     std::string text;
     std::string error;
+    std::string version;  // of the file read: changes with every replacement
 };
 // Reads a whole file of at most maxBytes; a larger file fails without being read.
 FileRead readBounded(const std::string& path, size_t maxBytes);
+// The version readBounded would give the file at path now; "" when there is none.
+std::string versionOf(const std::string& path);
 
 // Writes a temporary file beside path, flushes it to the disk and renames it over path, so a
 // reader sees the old document or the new one, never a torn one.

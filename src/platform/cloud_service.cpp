@@ -1,18 +1,48 @@
 #include "platform/cloud_service.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/cloud_files.h"
+#include "platform/cloud_folder_store.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 using cloud_files::ReadStatus;
 
-CloudService::CloudService(Config config)
-    : config_(std::move(config)), cloudPath_(config_.cloudDir + "/" + kDocumentName) {
+namespace {
+
+constexpr int kMaxAttempts = 6;      // reads and writes of one save pass, when others write too
+constexpr int kBackOffBaseMs = 150;  // doubled at every attempt, with as much again at random
+
+}  // namespace
+
+const char* problemName(CloudProblem p) {
+    switch (p) {
+        case CloudProblem::None:
+            return "none";
+        case CloudProblem::Unreachable:
+            return "unreachable";
+        case CloudProblem::WrongPassword:
+            return "wrong password";
+        case CloudProblem::CertificateRefused:
+            return "certificate refused";
+        case CloudProblem::DocumentRefused:
+            return "document refused";
+        case CloudProblem::ServerRefused:
+            return "refused";
+        case CloudProblem::Busy:
+            return "locked";
+    }
+    return "?";
+}
+
+CloudService::CloudService(Config config) : config_(std::move(config)) {
+    store_ = std::move(config_.store);
+    if (!store_) store_ = std::make_unique<FolderStore>(config_.cloudDir, kDocumentName);
     worker_ = std::thread(&CloudService::workerLoop, this);
 }
 
@@ -27,9 +57,28 @@ void CloudService::shutdown() {
         stopping_ = true;
     }
     queueCv_.notify_all();
+    // The saves still queued get their time (unless a flush just gave up on them); whatever is
+    // left then (a server that does not answer) is given up, so that closing never hangs.
+    if (!flushGaveUp_) flush();
+    store_->abandon();
     if (worker_.joinable()) worker_.join();
     stopped_ = true;
     alive_.reset();
+}
+
+bool CloudService::flush(double seconds) {
+    finalSave_ = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pending_ > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    finalSave_ = false;
+    flushGaveUp_ = pending_ > 0;
+    return !flushGaveUp_;
+}
+
+CloudService::Stats CloudService::stats() const {
+    std::lock_guard lock(statsMutex_);
+    return stats_;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -49,9 +98,10 @@ void CloudService::openLocalCopy() {
     auto read = cloud_files::readBounded(config_.localPath, cloud_limits::kMaxDocumentBytes);
     if (read.status == ReadStatus::Missing) return;
     ParsedDocument parsed;
-    if (read.status == ReadStatus::Ok) parsed = parseChecked(read.text, *types_, latestStampMs());
+    if (read.status == ReadStatus::Ok) parsed = parseChecked(read.text, *types_);
     if (parsed.ok) {
         mergeNewest(doc_, parsed.doc);
+        saved_ = doc_;
         newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc_));
         return;
     }
@@ -82,9 +132,8 @@ void CloudService::initialize(CloudInitOptions options) {
         log("cloud: no network, not signed in");
         return;
     }
-    enqueue([this, autoLoad = options.autoLoad, types = types_, latest = latestStampMs()] {
-        runInit(autoLoad, *types, latest);
-    });
+    ++initsInFlight_;
+    enqueue([this, autoLoad = options.autoLoad, types = types_] { runInit(autoLoad, *types); });
 }
 
 bool CloudService::isInitialized() const {
@@ -97,13 +146,18 @@ bool CloudService::online() const {
 }
 
 void CloudService::finishInit(bool ok, CloudRead read) {
+    --initsInFlight_;
+    if (read.problem != CloudProblem::None || ok) problem_ = read.problem;
     if (!ok) {
         initialized_ = false;
         return;
     }
     initialized_ = true;
     ++initCount_;
-    if (read.ok) mergeIn(read.doc);
+    if (read.ok) {
+        saved_ = read.doc;
+        mergeIn(read.doc);
+    }
     // A subscriber may unsubscribe (or subscribe) while it runs: call a copy of the list.
     auto subscribers = subscribers_;
     for (auto& [owner, fn] : subscribers) fn();
@@ -113,17 +167,28 @@ void CloudService::finishInit(bool ok, CloudRead read) {
 
 void CloudService::load() {
     if (!online()) return;
-    enqueue([this, types = types_, latest = latestStampMs()] { runLoad(*types, latest); });
+    enqueue([this, types = types_] { runLoad(*types); });
 }
 
-void CloudService::save() {
-    bool reachCloud = online();
-    // Our own stamps from before the network clock answered may lie far ahead of it.
-    int64_t latest = latestStampMs();
-    distrustStampsAfter(doc_, latest);
-    enqueue([this, snapshot = doc_, reachCloud, types = types_, latest] {
-        runSave(snapshot, reachCloud, *types, latest);
-    });
+void CloudService::save(SaveDone done) {
+    bool signedIn = online();
+    bool initQueued = initsInFlight_ > 0 && config_.reachable();
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!stopping_ && waitingSave_) {
+            // Not started yet: it takes this newer snapshot, which holds everything it had.
+            waitingSave_->snapshot = doc_;
+            waitingSave_->signedIn = waitingSave_->signedIn || signedIn;
+            waitingSave_->initQueued = waitingSave_->initQueued || initQueued;
+            if (done) waitingSave_->done.push_back(std::move(done));
+            return;
+        }
+        if (!stopping_) {
+            waitingSave_ = SaveRequest{doc_, signedIn, initQueued, {}};
+            if (done) waitingSave_->done.push_back(std::move(done));
+        }
+    }
+    enqueue([this, types = types_] { runSave(*types); });
 }
 
 void CloudService::mergeIn(const CloudDocument& doc) {
@@ -180,15 +245,18 @@ void CloudService::set(const std::string& key, CloudValue v) {
 }
 
 int64_t CloudService::nextStamp() {
-    // Later than anything this device has seen, so a write made after another device's wins
-    // even when our clock is behind; a stamp far ahead of the clock is not taken as seen.
-    int64_t now = nowMs();
-    if (newestSeenMs_ > now + kFutureSlackMs) {
-        distrustStampsAfter(doc_, now + kFutureSlackMs);
-        newestSeenMs_ = newestStamp(doc_);
-    }
-    newestSeenMs_ = std::max(now, newestSeenMs_ + 1);
+    // After every write this device has seen, whatever the clocks say: a device whose clock is
+    // a year behind (or ahead) still writes after what it read. The clock (the network's once
+    // it answers) only keeps the stamps near real time.
+    newestSeenMs_ = std::min(std::max(nowMs(), newestSeenMs_ + 1), kLatestStampMs);
     return newestSeenMs_;
+}
+
+std::string CloudService::savedString(const std::string& key) const {
+    auto it = saved_.variables.find(key);
+    auto* text =
+        it == saved_.variables.end() ? nullptr : std::get_if<std::string>(&it->second.value);
+    return text ? *text : "0";
 }
 
 std::map<std::string, CloudValue> CloudService::variables() const {
@@ -265,8 +333,7 @@ void CloudService::workerLoop() {
     }
 }
 
-ParsedDocument CloudService::parseChecked(const std::string& text, const TypeMap& types,
-                                          int64_t latestMs) const {
+ParsedDocument CloudService::parseChecked(const std::string& text, const TypeMap& types) const {
     ParsedDocument parsed = parseCloudDocument(text, types);
     if (parsed.ok && config_.vet) {
         if (std::string why = config_.vet(parsed.doc); !why.empty()) {
@@ -275,32 +342,32 @@ ParsedDocument CloudService::parseChecked(const std::string& text, const TypeMap
             parsed.error = why;
         }
     }
-    if (int n = parsed.ok ? distrustStampsAfter(parsed.doc, latestMs) : 0)
+    if (int n = parsed.ok ? distrustStampsAfter(parsed.doc, kLatestStampMs) : 0)
         log("cloud: " + std::to_string(n) +
-            " variable(s) carry a time far ahead of the clock; they count as never set");
+            " variable(s) carry a time no clock can have made; they count as never set");
     return parsed;
 }
 
-CloudService::CloudRead CloudService::readCloud(const TypeMap& types, bool setAsideIfRefused,
-                                                int64_t latestMs) const {
+CloudService::CloudRead CloudService::readCloud(const TypeMap& types) {
     CloudRead r;
-    auto read = cloud_files::readBounded(cloudPath_, cloud_limits::kMaxDocumentBytes);
-    if (read.status == ReadStatus::Missing) return r;
+    StoreRead read = store_->read();
+    if (!read.ok()) {
+        r.problem = read.problem;
+        report(read.problem, read.error);
+        return r;
+    }
+    if (!read.found) return r;
     ParsedDocument parsed;
-    if (read.status == ReadStatus::Ok) parsed = parseChecked(read.text, types, latestMs);
+    if (read.unreadable.empty()) parsed = parseChecked(read.text, types);
     if (parsed.ok) {
         r.ok = true;
         r.doc = std::move(parsed.doc);
         return r;
     }
-    std::string why = read.status == ReadStatus::Ok ? parsed.error : read.error;
-    std::string line =
-        "cloud: the cloud save " + cloudPath_ + " is refused (" + why + "); local progress is kept";
-    if (setAsideIfRefused) {
-        std::string aside = cloud_files::setAside(cloudPath_);
-        if (!aside.empty()) line += " and the refused file is kept as " + aside;
-    }
-    log(line);
+    // Loading never touches the document: the next save sets it aside.
+    r.problem = CloudProblem::DocumentRefused;
+    log("cloud: the cloud save " + store_->where() + " is refused (" +
+        (read.unreadable.empty() ? parsed.error : read.unreadable) + "); local progress is kept");
     return r;
 }
 
@@ -312,49 +379,193 @@ void CloudService::writeLocal(const CloudDocument& doc) const {
         log("cloud: cannot keep the device's copy: " + error);
 }
 
-void CloudService::runInit(bool autoLoad, const TypeMap& types, int64_t latestMs) {
-    std::error_code ec;
-    fs::create_directories(config_.cloudDir, ec);
-    bool ok = !ec && fs::is_directory(config_.cloudDir, ec);
-    if (!ok) log("cloud: cannot use the cloud folder " + config_.cloudDir + ": " + ec.message());
+void CloudService::runInit(bool autoLoad, const TypeMap& types) {
+    StoreStatus opened = store_->open();
+    workerSignedIn_ = opened.ok();
     CloudRead read;
-    if (ok && autoLoad) {
-        cloud_files::FolderLock lock(config_.cloudDir);
-        read = readCloud(types, false, latestMs);
+    if (!opened.ok()) {
+        read.problem = opened.problem;
+        report(opened.problem, opened.error);
+    } else if (autoLoad) {
+        read = readCloud(types);
     }
+    bool ok = opened.ok();
     later([this, ok, read = std::move(read)]() mutable { finishInit(ok, std::move(read)); });
 }
 
-void CloudService::runLoad(const TypeMap& types, int64_t latestMs) {
-    CloudRead read;
-    {
-        cloud_files::FolderLock lock(config_.cloudDir);
-        read = readCloud(types, false, latestMs);
-    }
-    if (read.ok) later([this, doc = std::move(read.doc)] { mergeIn(doc); });
+void CloudService::runLoad(const TypeMap& types) {
+    CloudRead read = readCloud(types);
+    later([this, read = std::move(read)] {
+        if (read.ok) {
+            saved_ = read.doc;
+            mergeIn(read.doc);
+        }
+        problem_ = read.problem;
+    });
 }
 
-void CloudService::runSave(CloudDocument snapshot, bool reachCloud, const TypeMap& types,
-                           int64_t latestMs) {
-    writeLocal(snapshot);
-    if (!reachCloud) return;
-    std::error_code ec;
-    fs::create_directories(config_.cloudDir, ec);
-    cloud_files::FolderLock lock(config_.cloudDir);
-    if (!lock.locked()) {
-        // Writing without the lock could drop another device's save; the next save tries again.
-        log("cloud: the cloud folder stays locked by another process; the cloud save waits");
-        return;
+void CloudService::runSave(const TypeMap& types) {
+    SaveRequest request;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!waitingSave_) return;
+        request = std::move(*waitingSave_);
+        waitingSave_.reset();
     }
-    CloudRead cloud = readCloud(types, true, latestMs);
-    CloudDocument merged = cloud.ok ? std::move(cloud.doc) : CloudDocument{};
-    mergeNewest(merged, snapshot);
-    std::string error;
-    if (!cloud_files::writeAtomically(cloudPath_, serializeCloudDocument(merged), error)) {
-        log("cloud: the cloud save failed: " + error);
-        return;
+    writeLocal(request.snapshot);
+    PassResult pass;
+    bool reach = request.signedIn || (request.initQueued && workerSignedIn_);
+    if (reach) pass = savePass(request.snapshot, types, finalSave_);
+    if (reach) report(pass.problem, pass.error);
+    SaveResult result{pass.reached, pass.problem};
+    later([this, reach, result, merged = std::move(pass.merged), done = std::move(request.done)] {
+        if (result.reachedCloud) {
+            saved_ = merged;
+            mergeIn(merged);
+        }
+        if (reach) problem_ = result.problem;
+        for (const auto& fn : done) fn(result);
+    });
+}
+
+CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, const TypeMap& types,
+                                                bool finalSave) {
+    PassResult out;
+    StoreStatus why;
+    auto lock = store_->lock(finalSave, why);
+    if (!lock) {
+        out.problem = why.problem;
+        out.error = why.error + "; the cloud save waits";
+        return out;
     }
-    later([this, merged = std::move(merged)] { mergeIn(merged); });
+    {
+        std::lock_guard l(statsMutex_);
+        ++stats_.passes;
+    }
+    bool keptRefused = false;  // a refused document that could not be set aside
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        if (attempt > 0 && !lock->exclusive() && !backOff(attempt)) break;
+        bool last = attempt == kMaxAttempts - 1;
+        StoreRead read = store_->read();
+        if (!read.ok()) {
+            out.problem = read.problem;
+            out.error = read.error;
+            return out;
+        }
+        CloudDocument merged;
+        std::string version = read.version;
+        bool refused = false;
+        if (read.found) {
+            ParsedDocument parsed;
+            if (read.unreadable.empty()) parsed = parseChecked(read.text, types);
+            if (parsed.ok) {
+                merged = std::move(parsed.doc);
+                countHealed(merged);
+            } else {
+                std::string aside = store_->setAside(read.version);
+                log("cloud: the cloud save " + store_->where() + " is refused (" +
+                    (read.unreadable.empty() ? parsed.error : read.unreadable) +
+                    "); local progress is kept" +
+                    (aside.empty() ? "" : " and the refused file is kept as " + aside));
+                if (aside.empty()) {  // changed meanwhile, or it will not move: read again
+                    keptRefused = true;
+                    continue;
+                }
+                keptRefused = false;
+                refused = true;
+                version.clear();
+            }
+        }
+        bool changed = mergeNewest(merged, snapshot);
+        if (read.found && !refused && !changed) {
+            out.reached = true;  // it holds everything of ours already
+            out.merged = std::move(merged);
+            return out;
+        }
+        if (!read.settled && !refused && !lock->exclusive()) {
+            // The version cannot guard a write (a tag weakened by a write a moment ago): lock
+            // the document where the store can, else wait for a version that can.
+            StoreStatus ignored;
+            if (auto strong = store_->lock(true, ignored); strong && strong->exclusive()) {
+                lock = std::move(strong);
+                std::lock_guard l(statsMutex_);
+                ++stats_.locked;
+                --attempt;  // read again under the lock; it costs no wait
+                continue;
+            }
+            if (!last) continue;
+        }
+        StoreWrite w = store_->replace(serializeCloudDocument(merged), version);
+        if (w.conflict) {
+            std::lock_guard l(statsMutex_);
+            ++stats_.conflicts;
+            continue;
+        }
+        if (!w.ok()) {
+            out.problem = w.problem;
+            out.error = "the cloud save failed: " + w.error;
+            return out;
+        }
+        if (finalSave && !lock->exclusive()) {
+            // Without a lock, a write at the same moment may have replaced ours: read it back.
+            CloudRead back = readCloud(types);
+            CloudDocument check = back.doc;
+            if (!back.ok || mergeNewest(check, snapshot)) continue;
+        }
+        {
+            std::lock_guard l(statsMutex_);
+            ++stats_.writes;
+        }
+        lastWritten_ = snapshot;
+        out.reached = true;
+        out.problem = refused ? CloudProblem::DocumentRefused : CloudProblem::None;
+        out.merged = std::move(merged);
+        return out;
+    }
+    out.problem = keptRefused ? CloudProblem::DocumentRefused : CloudProblem::Busy;
+    out.error = keptRefused ? "the refused cloud save cannot be set aside; it is left as it is"
+                            : "the cloud document kept changing under this save; the next one "
+                              "tries again";
+    return out;
+}
+
+bool CloudService::backOff(int attempt) {
+    int base = kBackOffBaseMs << (attempt - 1);
+    int ms = base + std::uniform_int_distribution<int>(0, base)(jitter_);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (store_->abandoned()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void CloudService::countHealed(const CloudDocument& cloud) {
+    // A variable our last write held at a stamp the document has lost: another device's write
+    // replaced ours in a race. This pass writes it again.
+    int lost = 0;
+    for (const auto& [key, ours] : lastWritten_.variables) {
+        auto it = cloud.variables.find(key);
+        if (it == cloud.variables.end() || it->second.setAtMs < ours.setAtMs) ++lost;
+    }
+    if (lost == 0) return;
+    std::lock_guard l(statsMutex_);
+    ++stats_.healed;
+}
+
+void CloudService::report(CloudProblem problem, const std::string& error) {
+    if (problem != CloudProblem::None) {
+        std::lock_guard l(statsMutex_);
+        ++stats_.failures;
+    }
+    // One line when the trouble starts or changes, not one every pass while it lasts (a refused
+    // document is logged where it is found).
+    if ((problem != CloudProblem::None && error.empty()) ||
+        (problem == lastLogged_ && error == lastLoggedError_))
+        return;
+    log("cloud: " + (problem == CloudProblem::None ? store_->where() + " works again" : error));
+    lastLogged_ = problem;
+    lastLoggedError_ = error;
 }
 
 // ---------------------------------------------------------------- small helpers
@@ -365,10 +576,6 @@ void CloudService::log(const std::string& line) const {
 
 int64_t CloudService::nowMs() const {
     return config_.utcNow ? std::llround(config_.utcNow() * 1000.0) : 0;
-}
-
-int64_t CloudService::latestStampMs() const {
-    return nowMs() + kFutureSlackMs;
 }
 
 }  // namespace platform

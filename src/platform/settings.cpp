@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/cloud_webdav_store.h"
 #include "platform/links.h"
 
 namespace platform {
@@ -99,6 +100,8 @@ const char* const kKnown[] = {
     "ad_length_seconds",  "achievement_ids",  "leaderboard_id",
     "chat_invite_url",    "membership_url",   "data_dir",
     "cloud_dir",          "balance_dir",      "safe_area",
+    "cloud_url",          "cloud_user",       "cloud_password_file",
+    "cloud_ca_file",
 };
 
 }  // namespace
@@ -140,6 +143,18 @@ SettingsResult parseSettings(const std::string& text) {
     in.text("cloud_dir", s.cloudDir);
     in.text("balance_dir", s.balanceDir);
     in.insets("safe_area", s.safeArea);
+    in.text("cloud_url", s.cloudUrl, false);
+    if (std::string why = s.cloudUrl.empty() ? "" : cloudUrlProblem(s.cloudUrl); !why.empty())
+        in.fail("cloud_url", why);
+    in.text("cloud_user", s.cloudUser, false);
+    in.text("cloud_password_file", s.cloudPasswordFile, false);
+    in.text("cloud_ca_file", s.cloudCaFile, false);
+    for (const char* key : {"cloud_user", "cloud_password_file", "cloud_ca_file"})
+        if (doc.contains(key) && s.cloudUrl.empty()) in.fail(key, "needs cloud_url");
+    if (!s.cloudUrl.empty() && s.cloudUser.empty() != s.cloudPasswordFile.empty())
+        in.fail(s.cloudUser.empty() ? "cloud_user" : "cloud_password_file",
+                "must be given with " +
+                    std::string(s.cloudUser.empty() ? "cloud_password_file" : "cloud_user"));
     return r;
 }
 

@@ -35,9 +35,14 @@ struct Settings {
     // Screen pixels the interface keeps free at each edge: top, right, bottom, left.
     std::vector<int> safeArea = {0, 0, 0, 0};
 
-    std::string dataDir;     // empty: the user's data directory
-    std::string cloudDir;    // empty: a folder under the data directory
-    std::string balanceDir;  // empty: the balance files shipped with the game
+    std::string dataDir;   // empty: the user's data directory
+    std::string cloudDir;  // empty: a folder under the data directory
+    // A WebDAV server's folder for the cloud save instead of cloudDir; empty: the folder.
+    std::string cloudUrl;
+    std::string cloudUser;
+    std::string cloudPasswordFile;  // the password's file (mode 600); the password is not kept here
+    std::string cloudCaFile;        // certificates to trust for a self-signed server
+    std::string balanceDir;         // empty: the balance files shipped with the game
 };
 
 struct SettingsResult {

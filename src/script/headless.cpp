@@ -232,7 +232,7 @@ struct Command {
     bool endsScript = false;
 };
 
-// Every command of a script. --help prints this table and the README repeats it.
+// Every command of a script. --help and the man page print this table and the README repeats it.
 const Command kCommands[] = {
     {"call", "COMPONENT.HANDLER [ARG]",
      "invoke a public handler as its button would (call AutoEgg.tavukupgrade)", 1, 2, call},
@@ -276,12 +276,16 @@ void checkArgs(const Command& c, size_t n) {
 
 }  // namespace
 
+std::vector<CommandHelp> scriptCommands() {
+    std::vector<CommandHelp> out;
+    for (const auto& c : kCommands)
+        out.push_back({std::string(c.name) + (*c.usage ? " " : "") + c.usage, c.effect});
+    return out;
+}
+
 std::string scriptHelp() {
-    std::string text = "Script commands for --headless, one a line (# starts a comment):\n";
-    for (const auto& c : kCommands) {
-        std::string head = std::string(c.name) + (*c.usage ? " " : "") + c.usage;
-        text += "  " + head + "\n      " + c.effect + "\n";
-    }
+    std::string text = std::string(kScriptHelpTitle) + ":\n";
+    for (const auto& c : scriptCommands()) text += "  " + c.usage + "\n      " + c.effect + "\n";
     return text;
 }
 

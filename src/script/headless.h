@@ -2,6 +2,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 
@@ -18,7 +19,14 @@ struct LineResult {
 };
 LineResult runLine(app::App& app, const std::string& line);
 
-// The script commands and what each does, for --help.
+// The script commands and what each does, for --help and the man page.
+struct CommandHelp {
+    std::string usage;  // the command and its arguments
+    std::string effect;
+};
+std::vector<CommandHelp> scriptCommands();
+constexpr const char* kScriptHelpTitle =
+    "Script commands for --headless, one a line (# starts a comment)";
 std::string scriptHelp();
 
 // The state dump of the headless driver (one JSON line).

@@ -49,7 +49,8 @@ EM_JS(void, pageShown, (), { Module.eggfarmPage.shown(); });
 
 }  // namespace
 
-Page::Page(app::Options options) : app_(std::move(options)), image_(app_.options().dataDir.value()) {}
+Page::Page(app::Options options)
+    : app_(std::move(options)), image_(app_.options().dataDir.value()) {}
 
 bool Page::start() {
     if (!app_.boot()) {
@@ -110,8 +111,7 @@ void Page::showCloudAccountNeeded() {
     engine::Scene* scene = app_.engine().scene();
     engine::Object* label = scene ? scene->find("SettingsCheckYourConnectionText") : nullptr;
     if (!label || !label->activeSelf) return;
-    auto text =
-        kNeedsCloudAccount.in(app_.store().getInt(std::string(core::keys::dil.name)));
+    auto text = kNeedsCloudAccount.in(app_.store().getInt(std::string(core::keys::dil.name)));
     if (text && label->text != *text) label->text = std::string(*text);
 }
 

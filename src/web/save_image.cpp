@@ -46,8 +46,8 @@ std::string SaveImage::sideFiles() const {
         struct stat st {};
         if (!keptBeside(name) || ::stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        list += name + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime) +
-                "." + std::to_string(st.st_mtim.tv_nsec) + "\n";
+        list += name + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime) + "." +
+                std::to_string(st.st_mtim.tv_nsec) + "\n";
     }
     return list;
 }

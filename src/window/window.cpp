@@ -50,7 +50,7 @@ SDL_Point initialWindowSize() {
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
-    std::ifstream in(assetsDir + "/art/chicken.svg", std::ios::binary);
+    std::ifstream in(assetsDir + "/art/app_icon.svg", std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes.empty()) return;
     render::SurfacePtr icon = render::rasterise(bytes.data(), bytes.size(), 64, 64, true);
@@ -304,8 +304,8 @@ void GameWindow::pause(bool on) {
 // The app's clock was moved on by someone else (a script command): real time goes on from there.
 void GameWindow::resync() {
     auto now = Clock::now();
-    start_ = now - std::chrono::duration_cast<Clock::duration>(
-                       std::chrono::duration<double>(app_.clock));
+    start_ = now -
+             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app_.clock));
     last_ = next_ = now;
 }
 

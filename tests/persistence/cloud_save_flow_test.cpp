@@ -70,11 +70,14 @@ TEST(CloudSaveFlow, TheSwitchOnSavesEveryThreeSecondsAndStampsEachSave) {
     rig.seconds(3);  // the pass that was waiting ends, then a saving pass begins
     s.egg = 42;
     rig.seconds(2.5);
+    EXPECT_EQ(rig.logCount("Kaydedildi"), 0);  // said once the cloud holds it
+    rig.settle();
     EXPECT_EQ(rig.logCount("Kaydedildi"), 1);
     EXPECT_EQ(rig.cloud->getFloat("egg"), 42);
     std::string first = rig.cloud->getString("timeWorld");
     EXPECT_NE(first, "0");
     rig.seconds(3);
+    rig.settle();
     EXPECT_EQ(rig.logCount("Kaydedildi"), 2);
     EXPECT_NE(rig.cloud->getString("timeWorld"), first);
 
@@ -120,6 +123,7 @@ TEST(CloudSaveFlow, StayTurnsAutoSaveOnWhileTheSwitchStillShowsOff) {
     ASSERT_TRUE(rig.eng->scene()->click("cloudiki"));
     EXPECT_FALSE(rig.obj("CloudSavePanel").activeSelf);
     rig.seconds(12);
+    rig.settle();
     EXPECT_GE(rig.logCount("Kaydedildi"), 3);
     EXPECT_TRUE(rig.obj("CloudSaveButtonDeactive").activeSelf);
     EXPECT_EQ(core::Prefs(rig.store).getInt(k::saver), 0);
@@ -225,6 +229,8 @@ TEST(CloudSaveFlow, RecoverCopiesTheSavedStageIntoTheStoreAndRestarts) {
         SCOPED_TRACE(c.what);
         Rig rig;
         TestStage& s = rig.enter(c.scene);
+        s.save->CloudSave();
+        rig.settle();
         fillCloud(*rig.cloud, CloudVariables::farmState(), 0);
         fillCloud(*rig.cloud, CloudVariables::farmTexts(), 100);
         fillCloud(*rig.cloud, CloudVariables::moonState(), 200);
@@ -261,6 +267,7 @@ TEST(CloudSaveFlow, RecoverCopiesTheSavedStageIntoTheStoreAndRestarts) {
         // The recovered state goes straight back to the cloud, and the game restarts.
         EXPECT_TRUE(s.cloudsave);
         EXPECT_FALSE(rig.obj("CloudSavePanel").activeSelf);
+        rig.settle();
         EXPECT_EQ(rig.logCount("Kaydedildi"), 1);
         EXPECT_NE(rig.cloud->getString("timeWorld"), "2026-12-01 09:00:00");
         EXPECT_EQ(s.restarts, 1);

@@ -19,6 +19,7 @@ struct Cloud {
                                                                   [] { return false; },
                                                                   [](std::function<void()>) {},
                                                                   {},
+                                                                  {},
                                                                   {}}};
     Cloud() { CloudVariables::declareAll(service); }
 };

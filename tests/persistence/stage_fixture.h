@@ -136,9 +136,9 @@ inline nlohmann::json stageScene(const char* name) {
                        {"kind", "panel"},
                        {"components", {{{"type", "TestStage"}, {"stage", name}}}}});
     add("welcomePanel", "panel", false);
-    for (const char* l :
-         {"WelcomeBackText", "YouEarnedText", "EarnEggText", "EarnGoldText", "noWifiText",
-          "CloudSaveText", "cloudRecoverButtonText", "cloudStayButtonText", "GameServicesText"})
+    for (const char* l : {"WelcomeBackText", "YouEarnedText", "EarnEggText", "EarnGoldText",
+                          "noWifiText", "CloudSaveText", "cloudRecoverButtonText",
+                          "cloudStayButtonText", "GameServicesText", "cloudStatus"})
         add(l, "label");
     for (const char* p : {"noWifiPanel", "ErrorInternet", "CloudMenu", "CloudSavePanel",
                           "creditsPanel", "dilpanel", "usure", "GameServicesPanel"})
@@ -154,6 +154,7 @@ inline nlohmann::json stageScene(const char* name) {
     add("GooglePlayButton", "button", true, "SignIn");
     add("GooglePlayActive", "sprite", false);
     add("GooglePlayDeactive", "sprite");
+    add("cloudNotice", "label", false);
     return {{"name", name}, {"objects", objects}};
 }
 

@@ -130,7 +130,8 @@ TEST(TimeCal, AnotherSourceReplacesTheDaytimeServer) {
         TimeCal::Reading reading;
         std::optional<UtcTime> start;  // none: the device's own time stays
     } cases[] = {
-        {"a header a day behind the device", {utcFromCivil(2026, 12, 22, 10, 0, 0), ""},
+        {"a header a day behind the device",
+         {utcFromCivil(2026, 12, 22, 10, 0, 0), ""},
          utcFromCivil(2026, 12, 22, 10, 0, 0)},
         {"no Date header", {std::nullopt, "the reply has no Date header"}, std::nullopt},
         {"a bad Date header", {persistence::parseHttpDate("yesterday"), "bad"}, std::nullopt},

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../frontend/run_binary.h"
+#include "../platform/webdav_server.h"
 #include "persistence/time_cal.h"
 
 namespace {
@@ -123,28 +125,50 @@ TEST(CloudScenarios, AFreshInstallSavesNothingAndSubmitsOne) {
     EXPECT_EQ(d["objects"]["cloudloadButton"]["interactable"], false);
 }
 
-TEST(CloudScenarios, TwoDevicesSharingACloudFolderRecoverTheNewestSave) {
-    TempDir a, b, cloud;
-    std::string shared = " --cloud-dir " + cloud.path() + kNoTimeServer;
-    auto first =
-        runGame("--data-dir " + a.path() + shared + utcArg(kT0), scenario("cloud_device_a.txt"));
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_TRUE(logHas(first.dumps.at(0), "Kaydedildi"));
-    EXPECT_TRUE(fs::exists(fs::path(cloud.path()) / "eggfarm-cloud.json"));
+// On a shared folder and on a WebDAV server (Apache with mod_dav), as the settings name it.
+TEST(CloudScenarios, TwoDevicesSharingACloudRecoverTheNewestSave) {
+    for (bool dav : {false, true}) {
+        SCOPED_TRACE(dav ? "webdav" : "folder");
+        TempDir a, b, cloud;
+        std::optional<testing_support::WebDavServer> server;
+        std::string shared = " --cloud-dir " + cloud.path() + kNoTimeServer;
+        std::string document = cloud.path() + "/eggfarm-cloud.json";
+        if (dav) {
+            server.emplace();
+            std::string config = cloud.path() + "/settings.json";
+            std::ofstream(config) << nlohmann::json{
+                {"cloud_url", server->url()},
+                {"cloud_user", server->kUser},
+                {"cloud_password_file", server->passwordFile()},
+                {"cloud_ca_file",
+                 server->caFile()}}.dump();
+            shared = " --config " + config + kNoTimeServer;
+            document = server->folder() + "/eggfarm-cloud.json";
+        }
+        auto first = runGame("--data-dir " + a.path() + shared + utcArg(kT0),
+                             scenario("cloud_device_a.txt"));
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        EXPECT_TRUE(logHas(first.dumps.at(0), "Kaydedildi"));
+        EXPECT_TRUE(fs::exists(document));
 
-    auto second = runGame("--data-dir " + b.path() + shared + utcArg({kT0.ms + 3'600'000}),
-                          scenario("cloud_device_b.txt"));
-    ASSERT_EQ(second.exitCode, 0) << second.err;
-    ASSERT_EQ(second.dumps.size(), 3u);
-    auto& loaded = second.dumps[0];
-    EXPECT_EQ(loaded["cloud"]["variables"]["egg"], 1234);
-    EXPECT_EQ(loaded["prefs"]["egg"], 3);  // the live state wins until the player recovers
-    EXPECT_EQ(loaded["objects"]["cloudloadButton"]["interactable"], true);
-    auto& recovered = second.dumps[1];
-    EXPECT_EQ(recovered["prefs"]["egg"], 1234);
-    EXPECT_EQ(recovered["prefs"]["lvl"], 7);
-    EXPECT_EQ(recovered["prefs"]["chickmiktar"], "45");
-    EXPECT_EQ(second.dumps[2]["prefs"]["egg"], 1234);  // restarted through the loading scene
+        auto second = runGame("--data-dir " + b.path() + shared + utcArg({kT0.ms + 3'600'000}),
+                              scenario("cloud_device_b.txt"));
+        ASSERT_EQ(second.exitCode, 0) << second.err;
+        ASSERT_EQ(second.dumps.size(), 3u);
+        auto& loaded = second.dumps[0];
+        EXPECT_EQ(loaded["cloud"]["variables"]["egg"], 1234);
+        EXPECT_EQ(loaded["prefs"]["egg"], 3);  // the live state wins until the player recovers
+        EXPECT_EQ(loaded["objects"]["cloudloadButton"]["interactable"], true);
+        auto& recovered = second.dumps[1];
+        EXPECT_EQ(recovered["prefs"]["egg"], 1234);
+        EXPECT_EQ(recovered["prefs"]["lvl"], 7);
+        EXPECT_EQ(recovered["prefs"]["chickmiktar"], "45");
+        EXPECT_EQ(second.dumps[2]["prefs"]["egg"], 1234);  // restarted through the loading scene
+        if (dav) {
+            for (const auto& run : {first.out + first.err, second.out + second.err})
+                EXPECT_EQ(run.find(testing_support::WebDavServer::kPassword), std::string::npos);
+        }
+    }
 }
 
 TEST(CloudScenarios, ACorruptCloudDocumentChangesNothingLocal) {

@@ -11,82 +11,20 @@
 #include <thread>
 
 #include "../frontend/run_binary.h"
+#include "cloud_install.h"
+#include "platform/cloud_folder_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::CloudService;
+using testing_support::Install;
 using testing_support::TempDir;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// One installation of the game: its own data folder, a main-thread queue the test drains, a
-// switchable network and a clock of its own.
-struct Install {
-    std::string localPath;
-    std::string cloudDir;
-    bool online = true;
-    double utc = 1'700'000'000;
-    std::vector<std::string> log;
-    std::mutex mutex;
-    std::vector<std::function<void()>> posted;
-    std::unique_ptr<CloudService> cloud;
-
-    std::function<std::string(const platform::CloudDocument&)> vet;
-
-    Install(const std::string& dataDir, const std::string& cloudFolder,
-            std::function<std::string(const platform::CloudDocument&)> vetDoc = {})
-        : localPath(dataDir + "/cloud-local.json"), cloudDir(cloudFolder), vet(std::move(vetDoc)) {
-        open();
-    }
-    void open() {
-        CloudService::Config c;
-        c.cloudDir = cloudDir;
-        c.localPath = localPath;
-        c.utcNow = [this] { return utc; };
-        c.reachable = [this] { return online; };
-        c.post = [this](std::function<void()> fn) {
-            std::lock_guard lock(mutex);
-            posted.push_back(std::move(fn));
-        };
-        c.log = [this](const std::string& l) {
-            std::lock_guard lock(mutex);
-            log.push_back(l);
-        };
-        c.vet = vet;
-        cloud = std::make_unique<CloudService>(std::move(c));
-        cloud->declare("egg", 0.0f);
-        cloud->declare("dil", int32_t{0});
-        cloud->declare("timeWorld", std::string("0"));
-        cloud->openLocalCopy();
-    }
-    // Waits for the file work and runs what it handed back, until nothing is left.
-    void settle() {
-        for (int round = 0; round < 100; ++round) {
-            while (cloud->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::vector<std::function<void()>> run;
-            {
-                std::lock_guard lock(mutex);
-                run.swap(posted);
-            }
-            if (run.empty()) return;
-            for (auto& fn : run) fn();
-        }
-    }
-    void signIn() {
-        cloud->initialize({});
-        settle();
-    }
-    bool logged(const std::string& part) {
-        std::lock_guard lock(mutex);
-        for (auto& l : log)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 TEST(CloudService, EachCompletedInitialisationIsReportedOnceOnTheMainThread) {
     TempDir data, folder;
@@ -165,6 +103,54 @@ TEST(CloudService, AnUnchangedWriteKeepsItsTimeStamp) {
     a.cloud->save();
     a.settle();
     EXPECT_EQ(a.cloud->getFloat("egg"), 50);
+}
+
+// A folder whose writes fail while `full` is set (a full disk).
+class FullDiskStore : public platform::FolderStore {
+public:
+    FullDiskStore(const std::string& dir, const bool& full)
+        : FolderStore(dir, CloudService::kDocumentName), full_(full) {}
+    platform::StoreWrite replace(const std::string& text, const std::string& version) override {
+        if (!full_) return FolderStore::replace(text, version);
+        platform::StoreWrite w;
+        w.problem = platform::CloudProblem::ServerRefused;
+        w.error = "no space left";
+        return w;
+    }
+
+private:
+    const bool& full_;
+};
+
+// The player is told a save is done only once the cloud holds it: the save's callback and the
+// time of the last save (savedString) follow the store, not the request.
+TEST(CloudService, ASaveIsDoneOnlyOnceTheCloudHoldsIt) {
+    TempDir data, folder;
+    bool full = false;
+    Install a(data.path(), folder.path(), nullptr,
+              [&] { return std::make_unique<FullDiskStore>(folder.path(), full); });
+    a.signIn();
+    std::vector<bool> reached;
+    auto note = [&reached](const CloudService::SaveResult& r) {
+        reached.push_back(r.reachedCloud);
+    };
+    a.cloud->setString("timeWorld", "first");
+    a.cloud->save(note);
+    a.settle();
+    full = true;
+    a.cloud->setString("timeWorld", "second");
+    a.cloud->save(note);
+    a.settle();
+    EXPECT_EQ(reached, (std::vector<bool>{true, false}));
+    EXPECT_EQ(a.cloud->getString("timeWorld"), "second");
+    EXPECT_EQ(a.cloud->savedString("timeWorld"), "first");
+    EXPECT_EQ(a.cloud->problem(), platform::CloudProblem::ServerRefused);
+    EXPECT_TRUE(a.logged("no space left"));
+    full = false;
+    a.cloud->save(note);
+    a.settle();
+    EXPECT_EQ(a.cloud->savedString("timeWorld"), "second");
+    EXPECT_EQ(a.cloud->problem(), platform::CloudProblem::None);
 }
 
 TEST(CloudService, OfflineNothingReachesTheFolderAndTheDeviceCopySurvivesARestart) {
@@ -325,40 +311,47 @@ TEST(CloudService, UnfinishedWritesOfAKilledRunAreRemovedAtStart) {
     EXPECT_TRUE(fs::exists(other));
 }
 
-TEST(CloudService, SkewedClocksEndWithTheValueSetLastInRealOrder) {
+// Two devices a year apart: whichever clock is off, either way, and whether or not the network
+// clock has answered there since, a save made after reading the other device's ranks after it.
+TEST(CloudService, ASaveRanksAfterEveryWriteItsDeviceHasSeenWhateverTheClocksSay) {
     constexpr double kYear = 365.0 * 86400;
-    TempDir dataA, dataB, folder;
-    Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
-    a.utc += kYear;  // a device clock a year ahead, before the network clock answers
-    a.signIn();
-    a.cloud->setFloat("egg", 1);
-    a.cloud->save();
-    a.settle();
-
-    b.signIn();  // later in real order, with a correct clock
-    EXPECT_TRUE(b.logged("far ahead of the clock"));
-    b.cloud->setFloat("egg", 2);
-    b.cloud->save();
-    b.settle();
-
-    a.utc -= kYear;  // the network clock has answered on A
-    a.cloud->load();
-    a.settle();
-    a.cloud->setInt("dil", 1);
-    a.cloud->save();
-    a.settle();
-    b.cloud->load();
-    b.settle();
-    for (Install* d : {&a, &b}) EXPECT_EQ(d->cloud->getFloat("egg"), 2);
-
-    // A clock an hour behind still writes after what it has seen.
-    b.utc -= 3600;
-    b.cloud->setFloat("egg", 3);
-    b.cloud->save();
-    b.settle();
-    a.cloud->load();
-    a.settle();
-    EXPECT_EQ(a.cloud->getFloat("egg"), 3);
+    for (bool skewA : {true, false})
+        for (double skew : {kYear, -kYear})
+            for (bool reading : {false, true}) {
+                SCOPED_TRACE(std::string(skewA ? "A" : "B") + (skew > 0 ? " ahead" : " behind") +
+                             (reading ? ", then a clock reading" : ", no clock reading"));
+                TempDir dataA, dataB, folder;
+                Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
+                double real = a.utc;
+                double offA = skewA ? skew : 0, offB = skewA ? 0 : skew;
+                auto step = [&] {
+                    real += 10;
+                    a.utc = real + offA;
+                    b.utc = real + offB;
+                };
+                auto save = [&step](Install& d, float egg) {
+                    step();
+                    d.cloud->setFloat("egg", egg);
+                    d.cloud->save();
+                    d.settle();
+                };
+                auto loaded = [&step](Install& d) {
+                    step();
+                    d.cloud->load();
+                    d.settle();
+                    return d.cloud->getFloat("egg");
+                };
+                a.signIn();
+                save(a, 100);
+                b.signIn();  // the initialisation loads A's save
+                save(b, 5000);
+                EXPECT_EQ(loaded(a), 5000);
+                if (reading) offA = offB = 0;
+                save(a, 6000);
+                EXPECT_EQ(loaded(b), 6000);
+                save(b, 7000);
+                EXPECT_EQ(loaded(a), 7000);
+            }
 }
 
 TEST(CloudService, AStampAtTheEndOfTimeDoesNotPinAVariable) {

@@ -14,7 +14,9 @@ TEST(Settings, DefaultsWithoutAFile) {
 TEST(Settings, AGoodFileOverridesTheDefaults) {
     auto r = platform::parseSettings(R"({"time_server_host": "127.0.0.1", "time_server_port": 1313,
         "ad_game_id_android": "1234567", "ins_ads_cooldown": 45, "ad_test_mode": false,
-        "chat_invite_url": "https://example.org/x", "safe_area": [44, 0, 24, 0]})");
+        "chat_invite_url": "https://example.org/x", "safe_area": [44, 0, 24, 0],
+        "cloud_url": "https://cloud.example.com/dav/eggfarm", "cloud_user": "me",
+        "cloud_password_file": "/home/me/.eggfarm-pw", "cloud_ca_file": "/home/me/ca.pem"})");
     ASSERT_TRUE(r.errors.empty()) << r.errors[0];
     EXPECT_EQ(r.settings.timeServerHost, "127.0.0.1");
     EXPECT_EQ(r.settings.timeServerPort, 1313);
@@ -22,6 +24,8 @@ TEST(Settings, AGoodFileOverridesTheDefaults) {
     EXPECT_EQ(r.settings.insAdsCooldown, 45);
     EXPECT_FALSE(r.settings.adTestMode);
     EXPECT_EQ(r.settings.safeArea, (std::vector<int>{44, 0, 24, 0}));
+    EXPECT_EQ(r.settings.cloudUrl, "https://cloud.example.com/dav/eggfarm");
+    EXPECT_EQ(r.settings.cloudPasswordFile, "/home/me/.eggfarm-pw");
 }
 
 TEST(Settings, EachBadValueIsNamed) {
@@ -41,6 +45,11 @@ TEST(Settings, EachBadValueIsNamed) {
         {R"({"safe_area": [10, 10, 10]})", "safe_area"},
         {R"({"safe_area": [10, -1, 10, 0]})", "safe_area"},
         {R"({"safe_area": 20})", "safe_area"},
+        {R"({"cloud_url": "http://cloud.example.com/dav/"})", "cloud_url"},
+        {R"({"cloud_url": "https://me:pw@cloud.example.com/dav/"})", "cloud_url"},
+        {R"({"cloud_user": "me"})", "cloud_user"},
+        {R"({"cloud_url": "https://cloud.example.com/dav/", "cloud_user": "me"})",
+         "cloud_password_file"},
     };
     for (const auto& c : cases) {
         auto r = platform::parseSettings(c.json);

@@ -9,6 +9,7 @@ import things
 
 CATALOG = {
     "chicken": (characters.chicken, (128, 128), (134, 134)),
+    "app_icon": (characters.app_icon, (128, 128), (128, 128)),
     "suit_chicken": (characters.suit_chicken, characters.SUIT_BOX, (110, 130)),
     "bob": (characters.bob, (160, 160), (110, 110)),
     "backdrop": (backdrops.farm, (540, 960), (540, 960)),

@@ -1,5 +1,6 @@
 """The chickens: the farm hen, the hen in a suit and Bob, the tutorial host."""
 
+import things
 from svgkit import (
     FEATHER,
     FEATHER_SHADE,
@@ -14,6 +15,10 @@ from svgkit import (
     WHITE,
     BLUE,
     BLUE_DARK,
+    MEADOW,
+    MEADOW_DARK,
+    SKY,
+    SKY_LIGHT,
     Art,
 )
 
@@ -123,6 +128,19 @@ def _bow_tie(a: Art) -> list[str]:
 
 def chicken(a: Art) -> None:
     hen(a)
+
+
+def app_icon(a: Art) -> None:
+    """The game's icon in the desktop's menus: the hen and a golden egg on a tile of sky and meadow."""
+    sky = a.linear(0, 8, 0, 90, [(0, SKY_LIGHT), (1, SKY)])
+    a.add(a.rect(6, 6, 116, 116, sky, line=0, rx=24))
+    a.add(a.path("M6,88 C40,78 88,78 122,88 L122,98 C122,111.25 111.25,122 98,122 L30,122 C16.75,122 6,111.25 6,98 Z", MEADOW, line=0))
+    a.add(a.path("M6,104 C40,96 88,96 122,104 L122,98 C122,111.25 111.25,122 98,122 L30,122 C16.75,122 6,111.25 6,98 Z", MEADOW_DARK, line=0))
+    a.add(a.rect(6, 6, 116, 116, line=1.0, rx=24))
+    with a.local(22, 6, 0.86):
+        hen(a)
+    with a.local(10, 62, 0.4):
+        things.golden_egg(a)
 
 
 SUIT_BOX = (HEN_BOX, HEN_BOX * 13 / 11)  # taller: room for the top hat
