@@ -41,7 +41,11 @@ function wasm(script) {
   return dumps(out.toString().split('\n'));
 }
 
-for (const name of fs.readdirSync(SCENARIOS).filter((f) => f.endsWith('.txt')).sort()) {
+// Not compared: the desktop's own dumps of these differ from run to run (the playthrough), or
+// hang on when the cloud thread's work lands in wall time (the whole moon run's cloud save).
+const RACY = new Set(['valgrind_playthrough.txt', 'moon_whole_run.txt']);
+
+for (const name of fs.readdirSync(SCENARIOS).filter((f) => f.endsWith('.txt') && !RACY.has(f)).sort()) {
   test(`${name} dumps the same in WebAssembly`, () => {
     const script = path.join(SCENARIOS, name);
     // Both runs must end well (a failing one throws); a script of screenshots dumps nothing.
