@@ -1,5 +1,6 @@
 #include "compat/charconv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +74,13 @@ std::string layOut(const Decimal& d, float a) {
             std::snprintf(text, sizeof text, "%.0f", static_cast<double>(a));
             return text;
         }
-        if (e >= 0)
-            return digits.substr(0, static_cast<size_t>(e + 1)) + "." + digits.substr(e + 1);
+        if (e >= 0) {
+            const auto point = static_cast<size_t>(e) + 1;
+            return digits.substr(0, point) + "." + digits.substr(point);
+        }
         return "0." + std::string(static_cast<size_t>(-e - 1), '0') + digits;
     }
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%0*d", e < 0 ? '-' : '+', expDigits, std::abs(e));
     return digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + exp;
 }
@@ -96,7 +99,8 @@ std::to_chars_result shortestFloat(char* first, char* last, float f) {
     else
         text += layOut(shortestDigits(a), a);
     if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
+    // to_chars writes no terminating zero either.
+    std::copy(text.begin(), text.end(), first);
     return {first + text.size(), std::errc()};
 }
 
