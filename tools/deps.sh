@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream lintian man-db
   libcurl4-openssl-dev apache2 apache2-utils openssl
+  xinetd sqlite3
   # The browser build (tools/web.sh, tools/web-deps.sh) and its tests in headless Chromium.
   emscripten dpkg-dev tcl fonttools chromium
 )

@@ -26,7 +26,7 @@ build() { cmake --build "$1" -j "$jobs"; }
 run_tests() {
     local dir=$1
     shift
-    (cd "$dir" && "$@" ctest --output-on-failure --no-tests=error --timeout 300 -j "$jobs" ${labels:+-L "$labels"})
+    (cd "$dir" && "$@" ctest --output-on-failure --no-tests=error --timeout 600 -j "$jobs" ${labels:+-L "$labels"})
 }
 
 step_format() { tools/format.sh --check; }

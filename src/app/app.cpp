@@ -6,6 +6,7 @@
 #include <emscripten/threading.h>
 #endif
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,10 +92,14 @@ std::optional<double> parseUtc(const std::string& text) {
     return static_cast<double>(timegm(&tm)) + s;
 }
 
+// Digits only; a number too long for an int is refused, never wrapped.
 bool parseScreen(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
-    char x = 0, tail = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || x != 'x') return false;
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), end, a);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
+    auto second = std::from_chars(first.ptr + 1, end, b);
+    if (second.ec != std::errc() || second.ptr != end) return false;
     if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
     w = a, h = b;
     return true;
@@ -143,7 +148,11 @@ bool App::boot() {
     if (options_.timeServer) {
         const std::string& hp = *options_.timeServer;
         auto colon = hp.rfind(':');
-        int port = colon == std::string::npos ? 0 : std::atoi(hp.c_str() + colon + 1);
+        int port = 0;
+        if (colon != std::string::npos) {
+            auto [end, ec] = std::from_chars(hp.data() + colon + 1, hp.data() + hp.size(), port);
+            if (ec != std::errc() || end != hp.data() + hp.size()) port = 0;
+        }
         if (colon == 0 || colon == std::string::npos || port < 1 || port > 65535) {
             error_ = "--time-server must be HOST:PORT, got '" + hp + "'";
             return false;

@@ -1,15 +1,18 @@
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "platform/bounded_read.h"
 
 namespace engine {
 
 using nlohmann::json;
 
 namespace {
+
+// The largest scene file is some 30 KB.
+constexpr size_t kMaxSceneFileBytes = 4 << 20;
 
 void readInto(const std::filesystem::path& path, json& merged, std::vector<std::string>& errors,
               std::set<std::string>& seen) {
@@ -18,12 +21,12 @@ void readInto(const std::filesystem::path& path, json& merged, std::vector<std::
         errors.push_back("scene file " + path.string() + " is included twice");
         return;
     }
-    std::ifstream in(path);
-    if (!in) {
-        errors.push_back("cannot read scene file " + path.string());
+    platform::FileRead file = platform::readBounded(path.string(), kMaxSceneFileBytes);
+    if (!file.ok()) {
+        errors.push_back("cannot read scene file: " + file.error);
         return;
     }
-    json doc = json::parse(in, nullptr, false);
+    json doc = json::parse(file.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         errors.push_back("scene file " + path.string() + " is not a JSON object");
         return;

@@ -2,13 +2,14 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "app/app.h"
 #include "autoplay/cli.h"
 #include "core/stage_id.h"
 #include "frontend/man_page.h"
+#include "game/value_limits.h"
 #include "persistence/save_transfer.h"
+#include "platform/bounded_read.h"
 #include "render/png.h"
 #include "script/headless.h"
 #include "window/window.h"
@@ -27,16 +28,17 @@ int transferSave(app::App& app, const std::string& exportFile, const std::string
         std::cout << "eggfarm: the save is in " << exportFile << "\n";
         return 0;
     }
-    std::ifstream in(importFile);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) {
-        std::cerr << "eggfarm: cannot read " << importFile << "\n";
+    platform::FileRead file = platform::readBounded(importFile, persistence::kMaxSaveTextBytes);
+    if (!file.ok()) {
+        std::cerr << "eggfarm: cannot import: " << file.error << "\n";
         return 1;
     }
-    persistence::ImportedSave save = persistence::readSave(text);
+    persistence::ImportedSave save =
+        persistence::readSave(file.text, game::valueLimits(app.balances()));
     if (!save.ok()) {
         std::cerr << "eggfarm: " << importFile << " is refused, the save is unchanged: "
-                  << persistence::importErrorText(*save.error) << "\n";
+                  << persistence::importErrorText(*save.error)
+                  << (save.detail.empty() ? "" : ": " + save.detail) << "\n";
         return 1;
     }
     persistence::replaceStore(app.store(), save);

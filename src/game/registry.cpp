@@ -6,6 +6,7 @@
 #include "ads/tarsa_ads.h"
 #include "farm/auto_egg.h"
 #include "farm/yumurta_spawner.h"
+#include "game/value_limits.h"
 #include "i18n/dilayarlari.h"
 #include "i18n/leveldil.h"
 #include "i18n/load_dil.h"
@@ -68,7 +69,8 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
                 return farm;
             }
             if (type == "SaveTransferPanel")
-                return std::make_unique<persistence::SaveTransferPanel>(services);
+                return std::make_unique<persistence::SaveTransferPanel>(services,
+                                                                        valueLimits(balances));
             if (type == "YumurtaSpawner") return std::make_unique<farm::YumurtaSpawner>(config);
             if (type == "OnClick") return std::make_unique<farm::OnClick>(services);
             if (type == "MoonAutoEgg")

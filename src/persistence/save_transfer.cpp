@@ -137,14 +137,15 @@ std::string exportSave(const platform::PrefStore& store) {
            base64Encode(payload);
 }
 
-ImportedSave readSave(const std::string& raw) {
+ImportedSave readSave(const std::string& raw, const ValueLimits& limits) {
     ImportedSave out;
-    std::string text = trim(raw);
     auto fail = [&out](ImportError e) {
         out.error = e;
         out.values.clear();
         return out;
     };
+    if (raw.size() > kMaxSaveTextBytes) return fail(ImportError::TooLong);
+    std::string text = trim(raw);
     if (text.rfind(std::string(kMagic) + ":", 0) != 0) return fail(ImportError::NotOurs);
     size_t v0 = kMagic.size() + 1, v1 = text.find(':', v0);
     if (v1 == std::string::npos || v1 == v0 || v1 - v0 > 6) return fail(ImportError::Damaged);
@@ -163,6 +164,8 @@ ImportedSave readSave(const std::string& raw) {
     json doc = json::parse(*payload, nullptr, false);
     auto values = doc.is_discarded() ? std::nullopt : valuesOf(doc);
     if (!values) return fail(ImportError::Damaged);
+    out.detail = vetValues(*values, limits);
+    if (!out.detail.empty()) return fail(ImportError::Impossible);
     out.values = std::move(*values);
     return out;
 }
@@ -181,10 +184,14 @@ const char* importErrorText(ImportError e) {
     switch (e) {
         case ImportError::NotOurs:
             return "the text is not an Egg Farm save";
+        case ImportError::TooLong:
+            return "the text is longer than a save can be";
         case ImportError::Damaged:
             return "the save text is damaged";
         case ImportError::Newer:
             return "the save comes from a newer version of the game";
+        case ImportError::Impossible:
+            return "the save holds a value no play can produce";
     }
     return "?";
 }

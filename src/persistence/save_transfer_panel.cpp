@@ -1,13 +1,13 @@
 #include "persistence/save_transfer_panel.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "core/keys.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "i18n/text_table.h"
 #include "i18n/texts.h"
+#include "platform/bounded_read.h"
 
 namespace persistence {
 
@@ -75,19 +75,27 @@ void SaveTransferPanel::importSave() {
     };
     // The clipboard first; the file in the data folder when the clipboard holds no save.
     std::string text = services_.device.clipboard();
-    ImportedSave save = readSave(text);
-    if (save.error == ImportError::NotOurs) {
-        std::ifstream in(filePath());
-        std::string file{std::istreambuf_iterator<char>(in), {}};
-        if (!file.empty()) save = readSave(file);
-        if (file.empty() && text.empty()) return say(t::nothingToImport);
+    ImportedSave save = readSave(text, limits_);
+    if (save.error == ImportError::NotOurs || save.error == ImportError::TooLong) {
+        platform::FileRead file = platform::readBounded(filePath(), kMaxSaveTextBytes);
+        if (file.status == platform::ReadStatus::Failed) {
+            engine().log(type + ": import refused: " + file.error);
+            return say(t::importNotOurs);
+        }
+        if (!file.text.empty()) save = readSave(file.text, limits_);
+        if (file.text.empty() && text.empty()) return say(t::nothingToImport);
     }
     if (!save.ok()) {
-        engine().log(type + ": import refused: " + importErrorText(*save.error));
+        std::string why = importErrorText(*save.error);
+        engine().log(type + ": import refused: " + why +
+                     (save.detail.empty() ? "" : ": " + save.detail));
         switch (*save.error) {
             case ImportError::NotOurs:
+            case ImportError::TooLong:
                 return say(t::importNotOurs);
+            // A value no play can produce: a hand-edited or broken text, to the player damaged.
             case ImportError::Damaged:
+            case ImportError::Impossible:
                 return say(t::importDamaged);
             case ImportError::Newer:
                 return say(t::importNewer);

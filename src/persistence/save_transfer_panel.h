@@ -2,6 +2,7 @@
 // The settings' export and import: the save out to the clipboard and a file in the data folder,
 // and in from either after the player confirms. A refused text leaves the game as it is.
 #include <string>
+#include <utility>
 
 #include "core/services.h"
 #include "engine/component.h"
@@ -11,7 +12,8 @@ namespace persistence {
 
 class SaveTransferPanel : public engine::Component {
 public:
-    explicit SaveTransferPanel(core::Services& s) : services_(s) {}
+    SaveTransferPanel(core::Services& s, ValueLimits limits)
+        : services_(s), limits_(std::move(limits)) {}
     void bind(engine::Binder& b) override;
     void registerHandlers(engine::HandlerTable& t) override;
     void update() override;
@@ -29,6 +31,7 @@ private:
     engine::Routine showNotice();
 
     core::Services& services_;
+    ValueLimits limits_;
     engine::Object *exportCaption = nullptr, *importCaption = nullptr, *importConfirm = nullptr,
                    *importConfirmText = nullptr, *importYesCaption = nullptr,
                    *importNoCaption = nullptr, *transferNotice = nullptr,

@@ -1,5 +1,7 @@
 #include "persistence/time_cal.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -66,6 +68,126 @@ std::optional<UtcTime> checkedCivil(int y, int mo, int d, int h, int mi, int s) 
     return utcFromCivil(y, mo, d, h, mi, s);
 }
 
+// The free-text layouts of the daytime protocol, which leaves the format open: the words and
+// numbers of a date and time in the common orders, such as "25 DEC 2026 16:27:22 UTC" and
+// "Wed Dec 25 16:27:22 2026". A reply without a zone is read as UTC; a zone is UTC by name or a
+// numeric offset (a named zone such as PST has no one offset we could know, so it is refused).
+struct FreeText {
+    int day = -1, month = -1, year = -1, hour = -1, minute = -1, second = -1;
+    int shortYear = -1;            // a second two-digit number: the year as 20yy
+    std::optional<int> offsetMin;  // east of UTC
+    bool weekdayAllowed = true;    // only as the first word
+};
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A name or its first three letters, as 1-based index into names; 0 when it is neither.
+int nameIndex(std::string_view word, const char* const* names, int count) {
+    std::string w = lower(word);
+    for (int i = 0; i < count; ++i) {
+        std::string_view name = names[i];
+        if (w == name || (w.size() == 3 && name.substr(0, 3) == w)) return i + 1;
+    }
+    return 0;
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int number(std::string_view s) {
+    int v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return v;
+}
+
+// "UTC", "GMT", "UT", "Z" or "+HH", "+HHMM", "+HH:MM" (or '-'); false for anything else.
+bool readZone(std::string_view z, FreeText& f) {
+    if (f.offsetMin) return false;
+    std::string name = lower(z);
+    if (name == "utc" || name == "gmt" || name == "ut" || name == "z") {
+        f.offsetMin = 0;
+        return true;
+    }
+    if (z.size() < 3 || (z[0] != '+' && z[0] != '-')) return false;
+    std::string_view rest = z.substr(1);
+    std::string_view hh = rest.substr(0, 2), mm;
+    if (rest.size() == 4) mm = rest.substr(2);
+    if (rest.size() == 5 && rest[2] == ':') mm = rest.substr(3);
+    if (!allDigits(hh) || (rest.size() > 2 && !allDigits(mm))) return false;
+    int h = number(hh), m = mm.empty() ? 0 : number(mm);
+    if (h > 14 || m > 59) return false;
+    f.offsetMin = (z[0] == '-' ? -1 : 1) * (h * 60 + m);
+    return true;
+}
+
+// "HH:MM:SS" (the hour may have one digit), a zone may follow at once ("17:37:43-UTC").
+bool readTime(std::string_view w, FreeText& f) {
+    size_t colon = w.find(':');
+    if (f.hour >= 0 || colon < 1 || colon > 2 || w.size() < colon + 6) return false;
+    std::string_view h = w.substr(0, colon), m = w.substr(colon + 1, 2), s = w.substr(colon + 4, 2);
+    if (!allDigits(h) || !allDigits(m) || w[colon + 3] != ':' || !allDigits(s)) return false;
+    f.hour = number(h), f.minute = number(m), f.second = number(s);
+    std::string_view zone = w.substr(colon + 6);
+    if (zone.size() > 1 && zone[0] == '-' && std::isalpha(static_cast<unsigned char>(zone[1])))
+        zone.remove_prefix(1);
+    return zone.empty() || readZone(zone, f);
+}
+
+bool readWord(std::string_view w, FreeText& f) {
+    static const char* const kMonths[] = {"january",   "february", "march",    "april",
+                                          "may",       "june",     "july",     "august",
+                                          "september", "october",  "november", "december"};
+    static const char* const kWeekdays[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                            "friday", "saturday", "sunday"};
+    bool first = f.weekdayAllowed;
+    f.weekdayAllowed = false;
+    if (first && nameIndex(w, kWeekdays, 7)) return true;
+    if (int m = nameIndex(w, kMonths, 12)) {
+        if (f.month >= 0) return false;
+        f.month = m;
+        return true;
+    }
+    if (w.find(':') != std::string_view::npos) return readTime(w, f);
+    if (allDigits(w) && w.size() == 4 && f.year < 0) {
+        f.year = number(w);
+        return true;
+    }
+    if (allDigits(w) && w.size() <= 2) {
+        int& slot = f.day < 0 ? f.day : f.shortYear;
+        if (slot >= 0) return false;
+        slot = number(w);
+        return true;
+    }
+    return readZone(w, f);
+}
+
+std::optional<UtcTime> parseFreeText(const std::string& reply) {
+    FreeText f;
+    size_t i = 0;
+    while (i < reply.size()) {
+        size_t end = reply.find_first_of(" \t\r\n,", i);
+        if (end == std::string::npos) end = reply.size();
+        if (end > i && !readWord(std::string_view(reply).substr(i, end - i), f))
+            return std::nullopt;
+        i = end + 1;
+    }
+    if (f.shortYear >= 0) {
+        if (f.year >= 0) return std::nullopt;
+        f.year = 2000 + f.shortYear;
+    }
+    if (f.day < 0 || f.month < 0 || f.hour < 0 || f.year < 2000 || f.year > 2099)
+        return std::nullopt;
+    auto t = checkedCivil(f.year, f.month, f.day, f.hour, f.minute, f.second);
+    if (t) t->ms -= int64_t{f.offsetMin.value_or(0)} * 60000;
+    return t;
+}
+
 TimeCal::Reading readDaytime(const std::string& host, int port, double timeout) {
     platform::DaytimeReply reply = platform::queryDaytime(host, port, {timeout, timeout, 256});
     if (!reply.ok) return {std::nullopt, reply.error};
@@ -81,9 +203,8 @@ UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int sec
 }
 
 std::optional<UtcTime> parseDaytimeReply(const std::string& reply) {
-    if (reply.size() < 24) return std::nullopt;
-    std::string t = reply.substr(7, 17);
-    if (!matches(t, "dd-dd-dd dd:dd:dd")) return std::nullopt;
+    std::string t = reply.size() >= 24 ? reply.substr(7, 17) : "";
+    if (!matches(t, "dd-dd-dd dd:dd:dd")) return parseFreeText(reply);
     return checkedCivil(2000 + digits(t, 0, 2), digits(t, 3, 2), digits(t, 6, 2), digits(t, 9, 2),
                         digits(t, 12, 2), digits(t, 15, 2));
 }

@@ -20,7 +20,9 @@ using core::UtcTime;
 
 UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int second);
 
-// Characters 7 to 23 of a daytime reply: "yy-MM-dd HH:mm:ss", the year read as 20yy.
+// Characters 7 to 23 of a daytime reply: "yy-MM-dd HH:mm:ss", the year read as 20yy; else a
+// free-text date and time ("25 DEC 2026 16:27:22 UTC", "Wed Dec 25 16:27:22 2026"), as UTC
+// unless it gives an offset. Years 2000 to 2099 only.
 std::optional<UtcTime> parseDaytimeReply(const std::string& reply);
 
 // An HTTP Date header to UTC: "Sun, 06 Nov 1994 08:49:37 GMT", or one of the two older forms a

@@ -32,12 +32,6 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string versionText(const struct stat& st) {
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
-           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
-}
-
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -46,53 +40,6 @@ void syncDirectory(const std::string& dir) {
 }
 
 }  // namespace
-
-FileRead readBounded(const std::string& path, size_t maxBytes) {
-    FileRead r;
-    // Non-blocking: a FIFO or device at the path must not hold the thread inside open().
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        r.error = sysError("cannot open " + path);
-        return r;
-    }
-    struct stat st {};
-    bool known = ::fstat(fd, &st) == 0;
-    if (known) r.version = versionText(st);
-    if (!known || !S_ISREG(st.st_mode)) {
-        r.error = path + " is not a regular file";
-    } else if (static_cast<size_t>(st.st_size) > maxBytes) {
-        r.error = path + " is " + std::to_string(st.st_size) + " bytes long";
-    } else {
-        char buf[8192];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                r.error = sysError("cannot read " + path);
-                break;
-            }
-            if (n == 0) {
-                r.status = ReadStatus::Ok;
-                break;
-            }
-            r.text.append(buf, static_cast<size_t>(n));
-            if (r.text.size() > maxBytes) {  // grew while we read
-                r.error = path + " is longer than " + std::to_string(maxBytes) + " bytes";
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    if (r.status != ReadStatus::Ok) r.text.clear();
-    return r;
-}
-
-std::string versionOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return "";
-    return versionText(st);
-}
 
 bool writeAtomically(const std::string& path, const std::string& text, std::string& error) {
     std::string tmp = path + ".tmp-" + std::to_string(::getpid());

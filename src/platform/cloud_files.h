@@ -1,22 +1,16 @@
 #pragma once
 // File steps of the cloud folder: bounded reads, atomic replacement, a lock between processes
 // that share the folder, and setting a refused document aside instead of destroying it.
-#include <cstddef>
 #include <string>
+
+#include "platform/bounded_read.h"
 
 namespace platform::cloud_files {
 
-enum class ReadStatus { Ok, Missing, Failed };
-struct FileRead {
-    ReadStatus status = ReadStatus::Failed;
-    std::string text;
-    std::string error;
-    std::string version;  // of the file read: changes with every replacement
-};
-// Reads a whole file of at most maxBytes; a larger file fails without being read.
-FileRead readBounded(const std::string& path, size_t maxBytes);
-// The version readBounded would give the file at path now; "" when there is none.
-std::string versionOf(const std::string& path);
+using platform::FileRead;
+using platform::readBounded;
+using platform::ReadStatus;
+using platform::versionOf;
 
 // Writes a temporary file beside path, flushes it to the disk and renames it over path, so a
 // reader sees the old document or the new one, never a torn one.

@@ -180,11 +180,12 @@ void CloudService::save(SaveDone done) {
             waitingSave_->snapshot = doc_;
             waitingSave_->signedIn = waitingSave_->signedIn || signedIn;
             waitingSave_->initQueued = waitingSave_->initQueued || initQueued;
+            waitingSave_->unsent.insert(unsent_.begin(), unsent_.end());
             if (done) waitingSave_->done.push_back(std::move(done));
             return;
         }
         if (!stopping_) {
-            waitingSave_ = SaveRequest{doc_, signedIn, initQueued, {}};
+            waitingSave_ = SaveRequest{doc_, signedIn, initQueued, {}, unsent_};
             if (done) waitingSave_->done.push_back(std::move(done));
         }
     }
@@ -193,6 +194,8 @@ void CloudService::save(SaveDone done) {
 
 void CloudService::mergeIn(const CloudDocument& doc) {
     newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc));
+    int64_t after = std::min(std::max(nowMs(), newestSeenMs_ + 1), kLatestStampMs);
+    if (rebaseUnsent(doc_, doc, unsent_, after)) newestSeenMs_ = after;
     // The device's copy follows what came in.
     if (mergeNewest(doc_, doc) && !stopped_)
         enqueue([this, snapshot = doc_] { writeLocal(snapshot); });
@@ -242,6 +245,7 @@ void CloudService::set(const std::string& key, CloudValue v) {
     auto it = doc_.variables.find(key);
     if (it != doc_.variables.end() && it->second.value == v) return;
     doc_.variables[key] = StampedValue{std::move(v), nextStamp()};
+    unsent_.insert(key);
 }
 
 int64_t CloudService::nextStamp() {
@@ -415,21 +419,23 @@ void CloudService::runSave(const TypeMap& types) {
     writeLocal(request.snapshot);
     PassResult pass;
     bool reach = request.signedIn || (request.initQueued && workerSignedIn_);
-    if (reach) pass = savePass(request.snapshot, types, finalSave_);
+    if (reach) pass = savePass(request.snapshot, request.unsent, types, finalSave_);
     if (reach) report(pass.problem, pass.error);
     SaveResult result{pass.reached, pass.problem};
     later([this, reach, result, merged = std::move(pass.merged), done = std::move(request.done)] {
         if (result.reachedCloud) {
             saved_ = merged;
             mergeIn(merged);
+            forgetDelivered(merged);
         }
         if (reach) problem_ = result.problem;
         for (const auto& fn : done) fn(result);
     });
 }
 
-CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, const TypeMap& types,
-                                                bool finalSave) {
+CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot,
+                                                const std::set<std::string>& unsent,
+                                                const TypeMap& types, bool finalSave) {
     PassResult out;
     StoreStatus why;
     auto lock = store_->lock(finalSave, why);
@@ -476,7 +482,9 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, c
                 version.clear();
             }
         }
-        bool changed = mergeNewest(merged, snapshot);
+        CloudDocument ours = snapshot;
+        rebaseUnsent(ours, merged, unsent, std::min(newestStamp(merged) + 1, kLatestStampMs));
+        bool changed = mergeNewest(merged, ours);
         if (read.found && !refused && !changed) {
             out.reached = true;  // it holds everything of ours already
             out.merged = std::move(merged);
@@ -510,13 +518,13 @@ CloudService::PassResult CloudService::savePass(const CloudDocument& snapshot, c
             // Without a lock, a write at the same moment may have replaced ours: read it back.
             CloudRead back = readCloud(types);
             CloudDocument check = back.doc;
-            if (!back.ok || mergeNewest(check, snapshot)) continue;
+            if (!back.ok || mergeNewest(check, ours)) continue;
         }
         {
             std::lock_guard l(statsMutex_);
             ++stats_.writes;
         }
-        lastWritten_ = snapshot;
+        lastWritten_ = ours;
         out.reached = true;
         out.problem = refused ? CloudProblem::DocumentRefused : CloudProblem::None;
         out.merged = std::move(merged);
@@ -538,6 +546,35 @@ bool CloudService::backOff(int attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+bool CloudService::rebaseUnsent(CloudDocument& ours, const CloudDocument& theirs,
+                                const std::set<std::string>& unsent, int64_t after) {
+    // A value set here before this device saw another device's write of it is still to be
+    // saved, so that save comes after the write it has now seen: it must rank after it, or a
+    // device whose clock runs behind loses its newest value to an older one.
+    bool moved = false;
+    for (const auto& key : unsent) {
+        auto mine = ours.variables.find(key);
+        auto other = theirs.variables.find(key);
+        if (mine == ours.variables.end() || other == theirs.variables.end()) continue;
+        if (other->second.setAtMs < mine->second.setAtMs ||
+            other->second.value == mine->second.value)
+            continue;
+        mine->second.setAtMs = std::max(mine->second.setAtMs, after);
+        moved = true;
+    }
+    return moved;
+}
+
+void CloudService::forgetDelivered(const CloudDocument& cloud) {
+    std::erase_if(unsent_, [&](const std::string& key) {
+        auto here = doc_.variables.find(key);
+        auto there = cloud.variables.find(key);
+        return here != doc_.variables.end() && there != cloud.variables.end() &&
+               here->second.value == there->second.value &&
+               here->second.setAtMs == there->second.setAtMs;
+    });
 }
 
 void CloudService::countHealed(const CloudDocument& cloud) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +147,7 @@ private:
         bool signedIn = false;    // signed in when the save was asked for
         bool initQueued = false;  // or a sign-in was on its way
         std::vector<SaveDone> done;
+        std::set<std::string> unsent;  // the snapshot's variables set here and not yet in the cloud
     };
     struct PassResult {
         bool reached = false;
@@ -159,7 +161,13 @@ private:
     void runInit(bool autoLoad, const TypeMap& types);
     void runLoad(const TypeMap& types);
     void runSave(const TypeMap& types);
-    PassResult savePass(const CloudDocument& snapshot, const TypeMap& types, bool finalSave);
+    // Gives the values of `unsent` in `ours` that another device's write in `theirs` would
+    // otherwise outrank the stamp `after`; true when one moved.
+    static bool rebaseUnsent(CloudDocument& ours, const CloudDocument& theirs,
+                             const std::set<std::string>& unsent, int64_t after);
+    void forgetDelivered(const CloudDocument& cloud);
+    PassResult savePass(const CloudDocument& snapshot, const std::set<std::string>& unsent,
+                        const TypeMap& types, bool finalSave);
     bool backOff(int attempt);
     void report(CloudProblem problem, const std::string& error);
     void countHealed(const CloudDocument& cloud);
@@ -173,7 +181,9 @@ private:
     std::map<std::string, CloudValue> defaults_;
     std::shared_ptr<const TypeMap> types_ = std::make_shared<TypeMap>();
     CloudDocument doc_;
-    CloudDocument saved_;       // as the store last held it
+    CloudDocument saved_;  // as the store last held it
+    // Variables set on this device that the cloud does not hold yet (see rebaseUnsent).
+    std::set<std::string> unsent_;
     int64_t newestSeenMs_ = 0;  // the latest stamp believed, of our writes and of what came in
     mutable bool initialized_ = false;
     int initCount_ = 0;

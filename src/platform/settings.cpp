@@ -1,10 +1,10 @@
 #include "platform/settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/bounded_read.h"
 #include "platform/cloud_webdav_store.h"
 #include "platform/links.h"
 
@@ -13,6 +13,9 @@ namespace platform {
 using nlohmann::json;
 
 namespace {
+
+// A settings file is a few hundred bytes; anything near this is not one.
+constexpr size_t kMaxSettingsBytes = 1 << 20;
 
 class Reader {
 public:
@@ -160,15 +163,13 @@ SettingsResult parseSettings(const std::string& text) {
 
 SettingsResult loadSettings(const std::optional<std::string>& path) {
     if (!path) return {};
-    std::ifstream in(*path);
-    if (!in) {
+    FileRead file = readBounded(*path, kMaxSettingsBytes);
+    if (!file.ok()) {
         SettingsResult r;
-        r.errors.push_back("cannot read the settings file " + *path);
+        r.errors.push_back("cannot read the settings file: " + file.error);
         return r;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return parseSettings(buf.str());
+    return parseSettings(file.text);
 }
 
 std::string defaultDataDir() {

@@ -6,11 +6,15 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <fstream>
+
+#include "platform/bounded_read.h"
 
 namespace render {
 
 namespace {
+
+// Our largest art file is some 15 KB.
+constexpr size_t kMaxArtBytes = 4 << 20;
 
 bool isSvgName(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
@@ -203,13 +207,8 @@ const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
     bool safe = !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
     std::vector<char> bytes;
     if (safe) {
-        std::ifstream in(artDir_ + "/" + name, std::ios::binary | std::ios::ate);
-        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        if (size > 0) {
-            bytes.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            if (!in.read(bytes.data(), size)) bytes.clear();
-        }
+        platform::FileRead file = platform::readBounded(artDir_ + "/" + name, kMaxArtBytes);
+        bytes.assign(file.text.begin(), file.text.end());
     }
     auto& stored = files_[name] = std::move(bytes);
     return stored.empty() ? nullptr : &stored;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+
+#include "platform/bounded_read.h"
 
 namespace render {
 
@@ -12,15 +13,10 @@ constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMinPixels = 6;
 
-// In one read: the fonts are large, and they are read before the first frame.
+// The fonts are read whole before the first frame; DejaVu Sans is some 750 KB.
 std::vector<char> readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0) return {};
-    std::vector<char> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return {};
-    return bytes;
+    platform::FileRead file = platform::readBounded(path, 64 << 20);
+    return {file.text.begin(), file.text.end()};
 }
 
 int textWidth(TTF_Font* font, const std::string& s) {

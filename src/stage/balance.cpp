@@ -1,15 +1,18 @@
 #include "stage/balance.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/bounded_read.h"
 
 namespace stage {
 
 using nlohmann::json;
 
 namespace {
+
+// A stage's balance file is some 20 KB.
+constexpr size_t kMaxBalanceBytes = 4 << 20;
 
 // Reads one JSON object field by field, noting every problem under the place it was found
 // ("farm.json: ladders[0] tavukupgrade, row 3, cost: ...").
@@ -384,11 +387,9 @@ BalanceLoad parseBalance(const std::string& name, const std::string& text,
 
 BalanceLoad loadBalance(const std::string& path, const StageSchema& schema) {
     std::string name = path.substr(path.find_last_of('/') + 1);
-    std::ifstream in(path);
-    if (!in) return {std::nullopt, {"cannot read the balance file " + path}};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseBalance(name, text.str(), schema);
+    platform::FileRead file = platform::readBounded(path, kMaxBalanceBytes);
+    if (!file.ok()) return {std::nullopt, {"cannot read the balance file: " + file.error}};
+    return parseBalance(name, file.text, schema);
 }
 
 }  // namespace stage

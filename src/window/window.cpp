@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <thread>
 
 #include "audio/music.h"
 #include "platform/ad_sdk.h"
+#include "platform/bounded_read.h"
 #include "render/scene_renderer.h"
 #include "render/sdl_libs.h"
 #include "render/test_ad.h"
@@ -50,10 +49,9 @@ SDL_Point initialWindowSize() {
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
-    std::ifstream in(assetsDir + "/art/app_icon.svg", std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (bytes.empty()) return;
-    render::SurfacePtr icon = render::rasterise(bytes.data(), bytes.size(), 64, 64, true);
+    platform::FileRead file = platform::readBounded(assetsDir + "/art/app_icon.svg", 1 << 20);
+    if (file.text.empty()) return;
+    render::SurfacePtr icon = render::rasterise(file.text.data(), file.text.size(), 64, 64, true);
     if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 

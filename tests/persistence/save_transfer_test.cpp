@@ -3,17 +3,46 @@
 #include "persistence/save_transfer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "../farm/farm_fixture.h"
 #include "../frontend/run_binary.h"
+#include "game/value_limits.h"
 
 namespace {
 
 using persistence::ImportError;
+
+// A save text with a right checksum around any payload.
+std::string saveText(const std::string& payload) {
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", persistence::crc32(payload));
+    return std::string("EGGFARM-SAVE:1:") + crc + ":" + persistence::base64Encode(payload);
+}
+
+const persistence::ValueLimits& shippedLimits() {
+    static const auto limits = game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS));
+    return limits;
+}
+
+// The farm on a data folder of its own, the tutorial closed and the settings open.
+farm::AutoEgg& openSettings(farmtest::FarmFixture& f, const std::string& dataDir) {
+    f.settings.dataDir = dataDir;
+    farm::AutoEgg& farm = f.enter();
+    f.press("tutkapat");
+    f.press("settingsPanelAc");
+    f.frames(1);
+    return farm;
+}
+
+// reb -1000, dil 7 and a NaN egg count, as a hand-made text can hold them.
+const std::string kImpossible = R"({"i":{"reb":-1000,"dil":7},"f":{"egg":2143289344}})";
 
 TEST(SaveTransfer, Base64AndCrcAgreeWithTheirStandards) {
     const std::pair<const char*, const char*> known[] = {{"", ""},
@@ -37,14 +66,14 @@ TEST(SaveTransfer, EveryValueComesBackExactly) {
     from.setFloat("egg", 16777217.0f);
     from.setFloat("goldegg", std::nextafter(0.1f, 1.0f));
     from.setFloat("odd", std::bit_cast<float>(0x7fc00001u));  // a NaN keeps its bits
-    from.setInt("reb", -7);
+    from.setInt("unlisted", -7);  // a key the game does not list is not judged
     from.setInt("lvl", INT32_MAX);
     from.setString("dateQuit", "2026-12-23T10:00:00.000Z");
     from.setString("name", "Takım Elbiseli Tavuk \"quoted\"\n");
     std::string text = persistence::exportSave(from);
     EXPECT_EQ(text.find('\n'), std::string::npos) << "one line, to paste anywhere";
 
-    auto save = persistence::readSave("  \n" + text + "\r\n");
+    auto save = persistence::readSave("  \n" + text + "\r\n", {});
     ASSERT_TRUE(save.ok());
     platform::MemoryPrefStore to;
     to.setInt("stale", 1);
@@ -68,11 +97,7 @@ TEST(SaveTransfer, RefusedTextsChangeNothing) {
     std::string flipped = good;
     flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
     // A save whose checksum is right but whose known key has the wrong type.
-    std::string payload = R"({"s":{"egg":"lots"}})";
-    char crc[9];
-    std::snprintf(crc, sizeof crc, "%08x", persistence::crc32(payload));
-    std::string wrongType =
-        std::string("EGGFARM-SAVE:1:") + crc + ":" + persistence::base64Encode(payload);
+    std::string wrongType = saveText(R"({"s":{"egg":"lots"}})");
     const std::pair<std::string, ImportError> cases[] = {
         {"", ImportError::NotOurs},
         {"hello there", ImportError::NotOurs},
@@ -85,13 +110,38 @@ TEST(SaveTransfer, RefusedTextsChangeNothing) {
         {wrongType, ImportError::Damaged},
     };
     for (const auto& [text, want] : cases) {
-        auto save = persistence::readSave(text);
+        auto save = persistence::readSave(text, shippedLimits());
         ASSERT_FALSE(save.ok()) << text;
         EXPECT_EQ(*save.error, want) << text;
         platform::MemoryPrefStore to;
         to.setFloat("egg", 99);
         persistence::replaceStore(to, save);
         EXPECT_EQ(to.getFloat("egg"), 99) << text;
+    }
+}
+
+// The rules that repair a save at start judge an imported one: a value no play can produce
+// refuses the whole text, naming the key, so the running game stays as it is.
+TEST(SaveTransfer, ASaveHoldingAValueNoPlayCanProduceIsRefused) {
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"i":{"reb":2,"dil":1,"lvl":3,"bekleme":4},"f":{"egg":1120403456}})", nullptr},
+        {R"({"f":{"egg":2143289344}})", "'egg'"},  // NaN
+        {R"({"f":{"egg":4286578688}})", "'egg'"},  // minus infinity
+        {R"({"i":{"reb":-1000}})", "'reb'"},
+        {R"({"i":{"dil":7}})", "'dil'"},
+        {R"({"i":{"taplvl":21}})", "'taplvl'"},           // above the top
+        {R"({"i":{"lvl":2,"bekleme":0}})", "'bekleme'"},  // bought, yet no cycle
+    };
+    for (const auto& [payload, key] : cases) {
+        auto save = persistence::readSave(saveText(payload), shippedLimits());
+        if (!key) {
+            EXPECT_TRUE(save.ok()) << payload << ": " << save.detail;
+            continue;
+        }
+        ASSERT_FALSE(save.ok()) << payload;
+        EXPECT_EQ(*save.error, ImportError::Impossible) << payload;
+        EXPECT_NE(save.detail.find(key), std::string::npos) << save.detail;
+        EXPECT_TRUE(save.values.empty());
     }
 }
 
@@ -122,12 +172,15 @@ TEST(SaveTransfer, ExportOnOneFolderImportIntoAnotherGivesTheSameGame) {
     EXPECT_EQ(right["lvl"], 1);
     EXPECT_EQ(right["haylvl"], 1);
     // A refused file leaves the folder as it was.
-    std::ofstream(file) << "not a save";
-    EXPECT_NE(
-        std::system((bin + " --import " + file + " --data-dir " + b.path() + quiet + " 2>/dev/null")
-                        .c_str()),
-        0);
-    EXPECT_EQ(dumpOf(b.path()), right);
+    for (const std::string& bad : {std::string("not a save"), saveText(kImpossible)}) {
+        std::ofstream(file) << bad;
+        EXPECT_NE(std::system((bin + " --import " + file + " --data-dir " + b.path() + quiet +
+                               " 2>/dev/null")
+                                  .c_str()),
+                  0)
+            << bad;
+        EXPECT_EQ(dumpOf(b.path()), right) << bad;
+    }
 }
 
 }  // namespace
@@ -139,13 +192,8 @@ namespace {
 TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
     testing_support::TempDir dirA, dirB;
     farmtest::FarmFixture a;
-    a.settings.dataDir = dirA.path();
-    auto& farmA = a.enter();
-    a.press("tutkapat");
-    farmA.egg = 500;
+    openSettings(a, dirA.path()).egg = 500;
     a.press("tavukupgrade");
-    a.press("settingsPanelAc");
-    a.frames(1);
     ASSERT_TRUE(a.eng->scene()->click("exportButton"));
     std::string text = a.device.clipboard();
     ASSERT_EQ(text.rfind("EGGFARM-SAVE:1:", 0), 0u);
@@ -155,11 +203,7 @@ TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
     EXPECT_TRUE(a.shown("transferNotice"));
 
     farmtest::FarmFixture b;
-    b.settings.dataDir = dirB.path();
-    b.enter();
-    b.press("tutkapat");
-    b.press("settingsPanelAc");
-    b.frames(1);
+    openSettings(b, dirB.path());
     b.device.setClipboard("hello");
     ASSERT_TRUE(b.eng->scene()->click("importButton"));
     EXPECT_FALSE(b.shown("importConfirm"));
@@ -182,6 +226,66 @@ TEST(SaveTransfer, TheSettingsExportAndImportWithAConfirmation) {
     b.seconds(3);
     EXPECT_EQ(b.eng->sceneIndex(), 1);
     EXPECT_EQ(b.farm().tavuklvl, 1);
+}
+
+// The settings' import refuses a text with an impossible value before asking, with the game's
+// own notice, and the running game keeps every value.
+TEST(SaveTransfer, TheSettingsImportRefusesAValueNoPlayCanProduce) {
+    testing_support::TempDir dir;
+    farmtest::FarmFixture f;
+    openSettings(f, dir.path()).egg = 500;
+    f.device.setClipboard(saveText(kImpossible));
+    ASSERT_TRUE(f.eng->scene()->click("importButton"));
+    EXPECT_FALSE(f.shown("importConfirm"));
+    EXPECT_EQ(f.text("transferNoticeText"), "The save is damaged; nothing changed");
+    f.frames(1);
+    EXPECT_EQ(f.eng->sceneIndex(), 1);
+    EXPECT_EQ(f.farm().egg, 500);
+    EXPECT_EQ(f.store.getInt("dil"), 0);
+    bool named = false;
+    for (const auto& l : f.device.allLog()) named = named || l.find("'reb'") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+// The import button reads the file beside the save only when it is a regular file within the
+// cap, and the clipboard only within the same cap: nothing it reads can hold up the frame.
+TEST(SaveTransfer, TheSettingsImportRefusesAFileOrClipboardItCannotReadAtOnce) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    farmtest::FarmFixture f;
+    openSettings(f, dir.path());
+    const std::string file = dir.path() + "/eggfarm-save.txt";
+    auto logged = [&f](const std::string& part) {
+        for (const auto& l : f.device.allLog())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string clipboard, said;
+    } cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "", file + " is not"},
+        {"device", [&] { fs::create_symlink("/dev/zero", file); }, "", file + " is not"},
+        {"huge",
+         [&] {
+             std::ofstream{file};
+             fs::resize_file(file, std::uintmax_t{1} << 30);
+         },
+         "", file + " is 1073741824 bytes"},
+        {"huge clipboard", [] {}, std::string(persistence::kMaxSaveTextBytes + 1, 'A'),
+         "longer than a save can be"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        c.plant();
+        f.device.setClipboard(c.clipboard);
+        ASSERT_TRUE(f.eng->scene()->click("importButton"));
+        EXPECT_FALSE(f.shown("importConfirm")) << c.what;
+        EXPECT_EQ(f.text("transferNoticeText"), "That is not an Egg Farm save; nothing changed")
+            << c.what;
+        EXPECT_TRUE(logged(c.said)) << c.what;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../platform/net_fake_daytime_server.h"
+#include "../platform/xinetd_daytime_server.h"
 #include "engine/engine.h"
 
 namespace {
@@ -175,6 +176,27 @@ TEST(TimeCal, AQueryLeftRunningDoesNotHoldUpTheExit) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
+// A real daytime server, xinetd's own service, answering in UTC and in a zone given as an offset:
+// its reading replaces a device clock a year behind.
+TEST(TimeCal, XinetdsDaytimeServiceSetsTheClock) {
+    for (const char* tz : {"UTC", "<+03>-3"}) {
+        nettest::XinetdDaytimeServer server(tz);
+        ASSERT_TRUE(server.ready()) << server.error();
+        Rig rig(server.port(), 5.0);
+        rig.device.setFixedUtc(static_cast<double>(kDeviceStart.ms / 1000 - 365 * 86400));
+        TimeCal clock(rig.device, rig.settings);
+        runQuery(clock);
+        auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+        std::string log;
+        for (const auto& l : rig.device.allLog()) log += l + "\n";
+        EXPECT_NEAR(static_cast<double>(clock.UtcNow().ms), static_cast<double>(now), 5000.0)
+            << tz << ": " << log;
+        EXPECT_FALSE(rig.logged("Saat Hatasi")) << tz << ": " << log;
+    }
+}
+
 TEST(TimeText, DaytimeDatesAreReadStrictly) {
     struct Case {
         const char* datetime;  // characters 7 to 23
@@ -213,6 +235,48 @@ TEST(TimeText, HttpDatesAreReadInTheirThreeFormsAndNothingElse) {
         {"1994-11-06T08:49:37Z", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(persistence::parseHttpDate(c.header), c.time) << c.header;
+}
+
+// Servers of the daytime protocol answer in more layouts than the one above: the common free-text
+// ones are read too, as UTC unless they give an offset.
+TEST(TimeText, DaytimeRepliesInTheCommonFreeTextLayoutsAreRead) {
+    const UtcTime at = utcFromCivil(2026, 12, 25, 16, 27, 22);
+    const std::optional<UtcTime> refused;
+    const std::pair<const char*, std::optional<UtcTime>> cases[] = {
+        {"25 DEC 2026 16:27:22 UTC\r\n", at},
+        {"Wed Dec 25 16:27:22 2026\n", at},  // the weekday is not checked
+        {"Fri Dec 25 16:27:22 UTC 2026", at},
+        {"Friday, December 25, 2026 16:27:22-UTC", at},
+        {"25 dec 26 16:27:22 GMT", at},
+        {"Fri Dec 25 16:27:22 2026 Z", at},
+        {"25 DEC 2026 19:27:22 +03\r\n", at},
+        {"25 DEC 2026 11:27:22 -0500", at},
+        {"26 DEC 2026 01:57:22+09:30", at},
+        {"Tue Feb  3 04:05:06 2026", utcFromCivil(2026, 2, 3, 4, 5, 6)},
+        {"29 FEB 2028 00:00:00 UTC", utcFromCivil(2028, 2, 29, 0, 0, 0)},
+        {"25 DEC 2026 16:27:22 PST", refused},  // a zone name whose offset we cannot know
+        {"25 DEC 2026 16:27:22 +15", refused},
+        {"25 DEC 2026 16:27:22 +0360", refused},
+        {"29 FEB 2026 16:27:22 UTC", refused},
+        {"25 DEC 2026 24:00:00 UTC", refused},
+        {"25 DEC 2026 16:27:60 UTC", refused},
+        {"25 DEC 1999 16:27:22 UTC", refused},  // outside the years a reply can give
+        {"25 DEC 2100 16:27:22 UTC", refused},
+        {"25 DEC 2026 UTC", refused},
+        {"25 2026 16:27:22 UTC", refused},
+        {"DEC 2026 16:27:22 UTC", refused},
+        {"25 DEC DEC 2026 16:27:22", refused},
+        {"25 DEC 2026 16:27:22 16:27:22", refused},
+        {"25 DEC 2026 16:27:22 UTC UTC", refused},
+        {"Dec 25 12 16:27:22 2026", refused},
+        {"25 DEC 2026 16:27:22 UTC soon", refused},
+        {"25 DEC 2026 16:27 UTC", refused},
+        {"25 DEC 2026 6:27:22:01 UTC", refused},
+        {"25 DECEMBRE 2026 16:27:22", refused},
+        {"", refused},
+    };
+    for (const auto& [reply, want] : cases)
+        EXPECT_EQ(persistence::parseDaytimeReply(reply), want) << reply;
 }
 
 TEST(TimeText, TheQuitTimeReadsBackExactlyAndNothingElseParses) {

@@ -38,6 +38,15 @@ TEST(ValueRules, TheStoreIsRepairedOnLoadAndEachRepairNamesItsKey) {
         {k::moon, int32_t{5}, int32_t{0}},
         {k::ses, int32_t{1}, int32_t{1}},
         {k::price, std::string("50"), std::string("50")},
+        // Saved with the wrong kind: converted where the value is exact, else reset.
+        {k::goldmiktar, int32_t{5000}, 5000.0f},
+        {k::pegg, int32_t{16777217}, 0.0f},  // no float names it
+        {k::haylvl, 2.0f, int32_t{2}},
+        {k::shovellvl, 2.5f, int32_t{0}},
+        {k::broomlvl, kNaN, int32_t{0}},
+        {k::chick, -3.0f, int32_t{0}},  // converted, then repaired as a level
+        {k::pricehay, int32_t{7}, std::string()},
+        {k::tutstart, std::string("1"), int32_t{0}},
     };
     for (const auto& c : cases) {
         std::string key(c.key.name);
@@ -49,8 +58,8 @@ TEST(ValueRules, TheStoreIsRepairedOnLoadAndEachRepairNamesItsKey) {
     int n = persistence::repairStore(
         store, game::valueLimits(game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
         [&log](const std::string& l) { log.push_back(l); });
-    EXPECT_EQ(n, 9);
-    EXPECT_EQ(log.size(), 9u);
+    EXPECT_EQ(n, 18);  // chick is repaired twice
+    EXPECT_EQ(log.size(), 18u);
     for (const auto& c : cases) {
         std::string key(c.key.name);
         platform::PrefValue now;

@@ -311,6 +311,36 @@ TEST(CloudService, UnfinishedWritesOfAKilledRunAreRemovedAtStart) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// A device whose clock runs a minute behind sets a value before its sign-in has brought in the
+// other device's newer-stamped write of it: once it has seen that write, its own value, still to
+// be saved, must rank after it; whether the save was asked for during the sign-in or after it.
+TEST(CloudService, AValueSetBeforeTheSignInBroughtAnotherDevicesWriteStillWins) {
+    for (bool saveDuringSignIn : {true, false}) {
+        SCOPED_TRACE(saveDuringSignIn ? "saved during the sign-in" : "saved after it");
+        TempDir dataA, dataB, folder;
+        Install a(dataA.path(), folder.path()), b(dataB.path(), folder.path());
+        b.utc = a.utc + 60;
+        b.signIn();
+        b.cloud->setFloat("egg", 5000);
+        b.cloud->save();
+        b.settle();
+        a.utc += 10;  // later in real time, yet its clock reads 50 s before B's stamp
+        a.cloud->initialize({});
+        a.cloud->setFloat("egg", 6000);
+        if (saveDuringSignIn) a.cloud->save();
+        a.settle();
+        if (!saveDuringSignIn) {
+            EXPECT_EQ(a.cloud->getFloat("egg"), 6000) << "the sign-in took back the newer value";
+            a.cloud->save();
+            a.settle();
+        }
+        a.cloud->shutdown();
+        b.cloud->load();
+        b.settle();
+        EXPECT_EQ(b.cloud->getFloat("egg"), 6000);
+    }
+}
+
 // Two devices a year apart: whichever clock is off, either way, and whether or not the network
 // clock has answered there since, a save made after reading the other device's ranks after it.
 TEST(CloudService, ASaveRanksAfterEveryWriteItsDeviceHasSeenWhateverTheClocksSay) {
