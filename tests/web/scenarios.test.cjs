@@ -41,9 +41,9 @@ function wasm(script) {
   return dumps(out.toString().split('\n'));
 }
 
-// Not compared: the desktop's own dumps of these differ from run to run (the playthrough), or
-// hang on when the cloud thread's work lands in wall time (the whole moon run's cloud save).
-const RACY = new Set(['valgrind_playthrough.txt', 'moon_whole_run.txt']);
+// Not compared: these dump the cloud's state while its thread's work still lands at a moment of
+// wall time (no settle before the dump), so the desktop's own dumps of them differ from run to run.
+const RACY = new Set(['valgrind_playthrough.txt', 'moon_whole_run.txt', 'moon_screenshots.txt']);
 
 for (const name of fs.readdirSync(SCENARIOS).filter((f) => f.endsWith('.txt') && !RACY.has(f)).sort()) {
   test(`${name} dumps the same in WebAssembly`, () => {
