@@ -137,6 +137,7 @@ if [ ! -f "$prefix/.sqlite" ]; then
     touch "$prefix/.sqlite"
 fi
 
-# The JSON library is headers only: the system's copy serves both builds.
+# The JSON and command-line libraries are headers only: the system's copies serve both builds.
 ln -sfn /usr/include/nlohmann "$prefix/include/nlohmann"
+ln -sfn /usr/include/CLI "$prefix/include/CLI"
 say "ready in $prefix"
