@@ -14,7 +14,7 @@ if [ "${1:-}" = "serve" ]; then
 fi
 [ $# -eq 0 ] || { echo "usage: tools/web.sh [serve [PORT]]" >&2; exit 2; }
 
-"$root/tools/deps.sh"
+"$root/tools/deps.sh" web
 "$root/tools/web-deps.sh" "$out"
 "$root/tools/web/fonts.sh" "$out/cmake/fonts"
 emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEGGFARM_WERROR=ON \

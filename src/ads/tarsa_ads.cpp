@@ -38,6 +38,8 @@ void TarsaADS::bind(engine::Binder& b) {
     thanks = b.panel("thanks");
     freeEggTexts = b.label("freeEggTexts");
     freeEggTextsTwo = b.label("freeEggTextsTwo");
+    adLoading = b.panel("adLoading");
+    adLoadingIcon_ = b.sprite("adLoadingIcon");
 }
 
 void TarsaADS::registerHandlers(engine::HandlerTable& t) {
@@ -97,14 +99,29 @@ void TarsaADS::LoadAd() {
 
 void TarsaADS::ikixad() {
     ikixegg->setActive(false);
+    showLoading(ikixegg);
     denemereklam = AdRequest::TwoX;
     LoadAd();
 }
 
 void TarsaADS::paraad() {
     freeEgg->setActive(false);
+    showLoading(freeEgg);
     denemereklam = AdRequest::FreeEggs;
     LoadAd();
+}
+
+// The cue takes the offer's place and icon.
+void TarsaADS::showLoading(const engine::Object* offer) {
+    adLoading->x = offer->x;
+    adLoading->y = offer->y;
+    for (const engine::Object* c : offer->children)
+        if (c->kind == engine::Kind::Sprite) adLoadingIcon_->art = c->art;
+    adLoading->setActive(true);
+}
+
+void TarsaADS::hideLoading() {
+    adLoading->setActive(false);
 }
 
 void TarsaADS::FreeMoneyOdulCalculate() {
@@ -135,12 +152,14 @@ void TarsaADS::onAdLoaded(const std::string&) {
     // The pending request decides what is shown, whatever the placement that loaded.
     const char* placement = denemereklam != AdRequest::Interstitial ? kRewarded : kInterstitial;
     log(std::string("Ad Loaded: ") + placement);
+    hideLoading();
     if (sdk_) sdk_->show(placement, this);
 }
 
 void TarsaADS::onAdFailedToLoad(const std::string& placement, platform::AdLoadError error,
                                 const std::string& message) {
     log("Error loading Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
+    hideLoading();
     startRoutine(nott(), "nott");
     denemereklam = AdRequest::Interstitial;
 }
@@ -151,6 +170,7 @@ void TarsaADS::onShowFailure(const std::string& placement, platform::AdShowError
     // The ad on screen is the one asked for (or comes before it): its end decides, so the
     // reward the player is watching for stays owed.
     if (error == platform::AdShowError::AlreadyShowing) return;
+    hideLoading();
     startRoutine(nott(), "nott");
     denemereklam = AdRequest::Interstitial;
 }

@@ -60,10 +60,12 @@ public:
     engine::Object* thanks = nullptr;
     engine::Object* freeEggTexts = nullptr;
     engine::Object* freeEggTextsTwo = nullptr;
+    // Stands where the pressed offer stood while its ad loads, so that the press shows.
+    engine::Object* adLoading = nullptr;
     int32_t dil = 0;
     int32_t moon = 0;
     AdRequest denemereklam = AdRequest::Interstitial;
-    int32_t InsAdsCooldown = 60;
+    int32_t InsAdsCooldown = 180;
     RewardTarget* dunyaScript = nullptr;
     RewardTarget* ayScript = nullptr;
     bool adsFail = true;
@@ -71,6 +73,8 @@ public:
 private:
     void log(const std::string& line) { services_.device.log(line); }
     void startOfferRoutines();
+    void showLoading(const engine::Object* offer);
+    void hideLoading();
     void findStageControllers();
 
     engine::Routine ShowIns();
@@ -83,6 +87,7 @@ private:
 
     core::Services& services_;
     platform::AdSdk* sdk_;
+    engine::Object* adLoadingIcon_ = nullptr;
 };
 
 }  // namespace ads

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 void addOptions(CLI::App& cli, Args& a) {
     cli.add_flag("--autoplay", a.on,
                  "Let the game play itself headless and write a balance report");
-    cli.add_option("--rebirths", a.rebirths, "Autoplay: rebirths to play (default 1)")
+    cli.add_option("--rebirths", a.rebirths, "Autoplay: rebirths to play (default 2)")
         ->check(CLI::Range(0, 1000));
     cli.add_option("--taps-per-second", a.tapsPerSecond, "Autoplay: taps per second (default 5)")
         ->check(CLI::Range(0.0, 60.0));

@@ -11,7 +11,7 @@ namespace autoplay {
 
 struct Args {
     bool on = false;
-    int rebirths = 1;
+    int rebirths = 2;  // the second round shows what the first rebirth gives
     double tapsPerSecond = 5;
     std::string strategy = "cheapest";
     std::string report = "autoplay-report";

@@ -47,6 +47,7 @@ public:
         run_.rebirths = rebirths();
         run_.finalStage = rulesNow() ? rulesNow()->name : "loading";
         run_.finalMultiplier = app_.store().getInt(core::keys::reb.str());
+        if (!run_.periods.empty()) run_.periods.back().to = now();
         sample(rulesNow());
         // Reached milestones by time, then the rest in the order they could come.
         std::stable_sort(run_.milestones.begin(), run_.milestones.end(),
@@ -148,11 +149,13 @@ private:
     void noteSceneChange(int scene, const StageRules* rules) {
         if (scene == lastScene_) return;
         sceneSince_ = now();
+        if (!run_.periods.empty()) run_.periods.back().to = now();
+        if (rules) run_.periods.push_back({rebirths() + 1, rules->name, now(), now()});
         tapButton_.clear();
         tapThroughHandler_ = false;
         if (rules && lastRules_ && rules != lastRules_ && exitPressedAt_ >= 0 &&
             !lastRules_->exit.milestone.empty())
-            reach(lastRules_->exit.milestone, exitRound_, exitPressedAt_);
+            reach(lastRules_->exit.milestone, exitRound_, exitPressedAt_, lastRules_->exit.handler);
         if (rules) {
             lastRules_ = rules;
             exitPressedAt_ = -1;
@@ -235,6 +238,7 @@ private:
         if (pack) addSpent(rules, pack->gets, -pack->amount);
         Row row = rowNow(rules.name);
         row.handler = offer.handler;
+        row.name = rules.itemName(offer.handler, scene);
         row.level = item && !offer.exit ? after : 0;
         row.cost = offer.cost;
         push(std::move(row));
@@ -249,24 +253,28 @@ private:
 
     // ---- Milestones ----
 
-    void expect(const std::string& name) {
+    void expect(const std::string& name, const std::string& handler = {}) {
         for (const Milestone& m : run_.milestones)
             if (m.name == name) return;
-        run_.milestones.push_back({name, -1});
+        run_.milestones.push_back({name, -1, handler});
     }
 
-    void reach(const std::string& name, const std::string& prefix, double at = -1) {
+    void reach(const std::string& name, const std::string& prefix, double at = -1,
+               const std::string& handler = {}) {
         std::string full = prefix + name;
-        expect(full);
+        expect(full, handler);
         for (Milestone& m : run_.milestones)
             if (m.name == full && m.time < 0) m.time = at >= 0 ? at : now();
     }
 
+    // By the names the player sees; the moon's, whose ladders share the farm's titles, say so.
     std::string itemMilestone(const StageRules& rules, const stage::Item& item) const {
         bool ladder = false;
         for (const stage::Item& l : rules.balance(app_.balances()).ladders)
             if (l.handler == item.handler) ladder = true;
-        return rules.itemName(item.handler) + (ladder ? " ladder top" : " bought");
+        std::string where = rules.stage == core::Stage::Farm ? "" : rules.name + ": ";
+        return where + rules.itemName(item.handler, *app_.engine().scene()) +
+               (ladder ? " (ladder top)" : " (bought out)");
     }
 
     void expectStage(const StageRules& rules) {
@@ -279,10 +287,12 @@ private:
             tail.insert(tail.begin(), run_.milestones.back());
             run_.milestones.pop_back();
         }
-        if (!rules.firstPurchase.first.empty()) expect(p + rules.firstPurchase.second);
+        if (!rules.firstPurchase.first.empty())
+            expect(p + rules.firstPurchase.second, rules.firstPurchase.first);
         for (const stage::Item* item : balance.items())
-            if (item->handler != rules.exit.handler) expect(p + itemMilestone(rules, *item));
-        if (!rules.exit.milestone.empty()) expect(p + rules.exit.milestone);
+            if (item->handler != rules.exit.handler)
+                expect(p + itemMilestone(rules, *item), item->handler);
+        if (!rules.exit.milestone.empty()) expect(p + rules.exit.milestone, rules.exit.handler);
         for (Milestone& m : tail) run_.milestones.push_back(m);
     }
 
@@ -291,9 +301,9 @@ private:
         for (const stage::Item* item : balance.items()) {
             int32_t level = storeLevel(app_.store(), rules.stage, item->level);
             if (item->handler == rules.firstPurchase.first && level >= 1)
-                reach(rules.firstPurchase.second, p);
+                reach(rules.firstPurchase.second, p, -1, item->handler);
             if (item->handler != rules.exit.handler && level >= topOf(*item))
-                reach(itemMilestone(rules, *item), p);
+                reach(itemMilestone(rules, *item), p, -1, item->handler);
         }
     }
 

@@ -23,18 +23,28 @@ struct Row {
     std::array<double, kCoins> earned{};  // in total since the start: held plus spent
     int rebirths = 0;
     std::string handler;  // the purchase, "" for a sample
+    std::string name;     // the purchase as the player sees it ("Golden eggs?")
     int32_t level = 0;    // the item's level after it (0 for packs and exits)
     Cost cost;
 };
 
 struct Milestone {
     std::string name;
-    double time = -1;  // game seconds; < 0 when not reached
+    double time = -1;     // game seconds; < 0 when not reached
+    std::string handler;  // the purchase it is about, "" for a rebirth
+};
+
+// A stretch of one stage in one round (round 1 before the first rebirth).
+struct Period {
+    int round = 1;
+    std::string stage;
+    double from = 0, to = 0;  // game seconds
 };
 
 struct Run {
     std::vector<Row> rows;
     std::vector<Milestone> milestones;  // in the order they can be reached
+    std::vector<Period> periods;        // the stages in the order they were played
     double gameSeconds = 0, wallSeconds = 0;
     int rebirths = 0;
     std::string finalStage;       // where the game stands at the end

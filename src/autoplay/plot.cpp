@@ -12,9 +12,10 @@ namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kWidth = 1500, kMinHeight = 820;
-constexpr int kLeft = 80, kTop = 142, kBottomGap = 60, kPanel = 440;
+constexpr int kWidth = 1600, kMinHeight = 820;
+constexpr int kLeft = 80, kTop = 142, kBottomGap = 60, kPanel = 520;
 constexpr int kLineHeight = 18;
+constexpr int kStripRow = 16, kStripGap = 18;  // the milestones' numbers above the plot
 
 struct Canvas {
     SDL_Surface* s;
@@ -63,6 +64,17 @@ struct Text {
         TTF_SizeUTF8(font, text.c_str(), &w, &h);
         return w;
     }
+    // The text, shortened with "..." until it takes at most `room` pixels.
+    std::string fitted(const std::string& text, int room) {
+        std::string t = text;
+        while (!t.empty() && width(t) > room) {
+            t.pop_back();
+            while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
+                t.pop_back();
+            if (width(t + "...") <= room) return t + "...";
+        }
+        return t;
+    }
 };
 
 std::string amountTick(int decade) {
@@ -95,6 +107,31 @@ struct TimeAxis {
 };
 
 }  // namespace
+
+std::vector<Placed> placeMarks(const std::vector<int>& xs, const std::vector<int>& widths, int lo,
+                               int hi) {
+    constexpr int kGap = 3, kMaxRows = 4;
+    int total = 0;
+    for (int w : widths) total += w + kGap;
+    int rows = std::clamp((total + (hi - lo) - 1) / std::max(1, hi - lo), 1, kMaxRows);
+    std::vector<Placed> out(xs.size());
+    for (int row = 0; row < rows; ++row) {
+        std::vector<size_t> mine;  // neighbours alternate between the rows
+        for (size_t i = static_cast<size_t>(row); i < xs.size(); i += static_cast<size_t>(rows))
+            mine.push_back(i);
+        int end = lo - kGap;
+        for (size_t i : mine) {  // left to right, each as near its line as the last allows
+            out[i] = {std::max(xs[i] - widths[i] / 2, end + kGap), row};
+            end = out[i].left + widths[i];
+        }
+        int start = hi + kGap;
+        for (auto it = mine.rbegin(); it != mine.rend(); ++it) {  // and back inside the right end
+            out[*it].left = std::min(out[*it].left, start - kGap - widths[*it]);
+            start = out[*it].left;
+        }
+    }
+    return out;
+}
 
 bool drawChart(const Chart& given, const std::string& pngPath, std::string& error) {
     Chart chart = given;  // marks numbered from left to right
@@ -154,18 +191,25 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
         c.rect(x, kTop, 1, bottom - kTop, 0xE4E4E4);
         text.draw(c, label, x - text.width(label) / 2, bottom + 6, 0x444444);
     }
-    // Milestones: a vertical mark with its number, numbers staggered so that near ones stay
-    // legible.
-    int rowEnd[6] = {-100, -100, -100, -100, -100, -100};
+    // Milestones: a dashed line at each, its number in a strip above the plot, joined to the
+    // line by a leader; numbers never overlap (see placeMarks).
+    std::vector<int> xs;
+    std::vector<int> widths;
+    for (const Mark& m : chart.marks) {
+        xs.push_back(ax.at(m.x));
+        widths.push_back(text.width(std::to_string(xs.size())) + 4);
+    }
+    std::vector<Placed> placed = placeMarks(xs, widths, kLeft, kWidth - 12);
     for (size_t i = 0; i < chart.marks.size(); ++i) {
         const Mark& m = chart.marks[i];
-        int x = ax.at(m.x), phase = 0;
-        c.line(x, kTop, x, bottom, m.rgb == 0x555555 ? 0xBBBBBB : m.rgb, 1, true, phase);
-        std::string n = std::to_string(i + 1);
-        int w = text.width(n), row = 0;
-        while (row < 5 && rowEnd[row] > x - w / 2 - 2) ++row;
-        rowEnd[row] = x + w / 2 + 2;
-        text.draw(c, n, x - w / 2, kTop - 4 - 16 * (row + 1), m.rgb);
+        int phase = 0;
+        uint32_t rgb = m.rgb == 0x555555 ? 0xBBBBBB : m.rgb;
+        c.line(xs[i], kTop, xs[i], bottom, rgb, 1, true, phase);
+        int labelY = kTop - kStripGap - kStripRow * (placed[i].row + 1);
+        int centre = placed[i].left + widths[i] / 2;
+        phase = 0;
+        c.line(centre, labelY + kStripRow - 1, xs[i], kTop - 1, 0xAAAAAA, 1, false, phase);
+        text.draw(c, std::to_string(i + 1), placed[i].left + 2, labelY, m.rgb);
     }
     // Series
     for (const Series& s : chart.series) {
@@ -205,7 +249,8 @@ bool drawChart(const Chart& given, const std::string& pngPath, std::string& erro
         else
             std::snprintf(when, sizeof when, "%ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
         text.draw(c, std::to_string(i + 1), px + 22, py, m.rgb, true);
-        text.draw(c, m.label, px + 30, py, 0x222222);
+        int room = kWidth - 12 - text.width(when) - 10 - (px + 30);
+        text.draw(c, text.fitted(m.label, room), px + 30, py, 0x222222);
         text.draw(c, when, kWidth - 12, py, 0x555555, true);
         py += kLineHeight;
     }

@@ -29,6 +29,15 @@ struct Chart {
     std::vector<Mark> marks;
 };
 
+// Where the milestones' numbers stand in the strip above the plot: each label of `widths[i]`
+// pixels as near above its line at `xs[i]` (sorted) as it can be without touching another, in as
+// few rows as the labels need (neighbours alternating between the rows), between lo and hi.
+struct Placed {
+    int left = 0, row = 0;
+};
+std::vector<Placed> placeMarks(const std::vector<int>& xs, const std::vector<int>& widths, int lo,
+                               int hi);
+
 // x is game seconds; false with `error` on failure.
 bool drawChart(const Chart& chart, const std::string& pngPath, std::string& error);
 

@@ -36,20 +36,29 @@ std::string columnName(size_t coin, const char* suffix) {
     return n + suffix;
 }
 
+// A text field as CSV has it: quoted when it holds a comma or a quote.
+std::string csvText(const std::string& s) {
+    if (s.find_first_of(",\"") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
 std::string timelineCsv(const Run& run) {
     std::ostringstream out;
     out << "time_s,stage,rebirths";
     for (const char* suffix : {"", "_per_s", "_earned"})
         for (size_t c = 0; c < kCoins; ++c) out << "," << columnName(c, suffix);
-    out << ",purchase,level,cost\n";
+    out << ",purchase,handler,level,cost\n";
     for (const Row& r : run.rows) {
         out << number(r.time) << "," << r.stage << "," << r.rebirths;
         for (double v : r.coins) out << "," << number(v);
         // Income is measured over the sampling interval, so purchase rows leave it empty.
         for (double v : r.income) out << "," << (r.handler.empty() ? number(v) : "");
         for (double v : r.earned) out << "," << number(v);
-        out << "," << r.handler << "," << (r.handler.empty() ? "" : std::to_string(r.level)) << ","
-            << costText(r.cost) << "\n";
+        out << "," << csvText(r.name) << "," << r.handler << ","
+            << (r.handler.empty() ? "" : std::to_string(r.level)) << "," << costText(r.cost)
+            << "\n";
     }
     return out.str();
 }
@@ -62,7 +71,8 @@ bool writeFile(const std::string& path, const std::string& text, std::string& er
 }
 
 std::string purchaseName(const Row& r) {
-    return r.level > 0 ? r.handler + " " + std::to_string(r.level) : r.handler;
+    const std::string& name = r.name.empty() ? r.handler : r.name;
+    return r.level > 0 ? name + " " + std::to_string(r.level) : name;
 }
 
 std::string howPlayed(const RunInfo& info) {
@@ -85,14 +95,14 @@ std::string howItWent(const Run& run) {
         << number(std::round(run.gameSeconds / std::max(run.wallSeconds, 1e-9)))
         << " game seconds per wall second), with " << purchases
         << " purchases; the game ends on the " << run.finalStage
-        << " with the multiplier \"reb\" at " << run.finalMultiplier << ".";
+        << " with the rebirth multiplier at " << run.finalMultiplier << ".";
     return out.str();
 }
 
-// A colour halfway to white, for the holdings under the totals.
+// A paler tone of the colour, for the holdings under the totals: still plainly the same hue.
 uint32_t paler(uint32_t rgb) {
     uint32_t out = 0;
-    for (int shift : {0, 8, 16}) out |= ((((rgb >> shift) & 0xFF) + 0xFF * 3) / 4) << shift;
+    for (int shift : {0, 8, 16}) out |= ((((rgb >> shift) & 0xFF) + 0xFF) / 2) << shift;
     return out;
 }
 
@@ -149,10 +159,72 @@ Wait longestWait(const Run& run) {
 
 std::string milestoneTable(const Run& run) {
     std::ostringstream out;
-    out << "| milestone | game time | seconds |\n|---|---:|---:|\n";
+    out << "| milestone | handler | game time | seconds |\n|---|---|---:|---:|\n";
     for (const Milestone& m : run.milestones)
-        out << "| " << m.name << " | " << (m.time < 0 ? "not reached" : durationText(m.time))
-            << " | " << (m.time < 0 ? "" : number(std::round(m.time))) << " |\n";
+        out << "| " << m.name << " | " << m.handler << " | "
+            << (m.time < 0 ? "not reached" : durationText(m.time)) << " | "
+            << (m.time < 0 ? "" : number(std::round(m.time))) << " |\n";
+    return out.str();
+}
+
+std::string periodTable(const Run& given) {
+    Run run;  // the farm the run ends on, entered as it ended, is no time spent
+    for (const Period& p : given.periods)
+        if (p.to - p.from >= 1) run.periods.push_back(p);
+    std::ostringstream out;
+    out << "| round | stage | from | to | time |\n|---:|---|---:|---:|---:|\n";
+    for (size_t i = 0; i < run.periods.size(); ++i) {
+        const Period& p = run.periods[i];
+        out << "| " << p.round << " | " << p.stage << " | " << durationText(p.from) << " | "
+            << durationText(p.to) << " | " << durationText(p.to - p.from) << " |\n";
+        bool roundEnds = i + 1 == run.periods.size() || run.periods[i + 1].round != p.round;
+        if (!roundEnds) continue;
+        double from = p.from;
+        for (const Period& q : run.periods)
+            if (q.round == p.round) from = std::min(from, q.from);
+        out << "| " << p.round << " | **whole round** | " << durationText(from) << " | "
+            << durationText(p.to) << " | **" << durationText(p.to - from) << "** |\n";
+    }
+    return out.str();
+}
+
+// Each milestone of a later round beside the same one of the first, both counted from the start
+// of their round: what the rebirth's multiplier did to the pace.
+std::string roundTable(const Run& run) {
+    auto roundStart = [&run](int round) {
+        for (const Period& p : run.periods)
+            if (p.round == round) return p.from;
+        return -1.0;
+    };
+    auto timeOf = [&run](const std::string& name) {
+        for (const Milestone& m : run.milestones)
+            if (m.name == name) return m.time;
+        return -1.0;
+    };
+    int rounds = 0;
+    for (const Period& p : run.periods) rounds = std::max(rounds, p.round);
+    std::ostringstream out;
+    for (int round = 2; round <= rounds; ++round) {
+        double start = roundStart(round);
+        std::string prefix = "round " + std::to_string(round) + ": ";
+        std::ostringstream rows;
+        for (const Milestone& m : run.milestones) {
+            if (m.name.rfind(prefix, 0) != 0 || m.time < 0) continue;
+            std::string name = m.name.substr(prefix.size());
+            double first = timeOf(name) - roundStart(1);
+            if (first <= 0) continue;
+            double t = m.time - start;
+            char ratio[16];
+            std::snprintf(ratio, sizeof ratio, "%.2f", t / first);
+            rows << "| " << name << " | " << durationText(first) << " | " << durationText(t)
+                 << " | " << ratio << " |\n";
+        }
+        if (rows.str().empty()) continue;
+        out << "\nRound " << round << " against round 1, each counted from its round's start:\n\n"
+            << "| milestone | round 1 | round " << round << " | round " << round
+            << " / round 1 |\n|---|---:|---:|---:|\n"
+            << rows.str();
+    }
     return out.str();
 }
 
@@ -185,7 +257,8 @@ bool writeReport(const std::string& dir, const Run& run, const RunInfo& info, st
        << howPlayed(info) << " " << howItWent(run) << "\n\n"
        << milestoneTable(run) << "\nLongest wait between two purchases: " << durationText(w.seconds)
        << ", from " << w.before << " at " << durationText(w.from) << " to " << w.after
-       << ".\n\n![progress](progress.png)\n";
+       << ".\n\nTime on each stage and in each round:\n\n"
+       << periodTable(run) << roundTable(run) << "\n![progress](progress.png)\n";
     if (!writeFile(dir + "/timeline.csv", timelineCsv(run), error) ||
         !writeFile(dir + "/summary.md", md.str(), error))
         return false;

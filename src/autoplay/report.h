@@ -34,5 +34,9 @@ std::string shortSummary(const Run& run);
 
 // The milestone table in Markdown.
 std::string milestoneTable(const Run& run);
+// The time spent on each stage and in each round, in Markdown.
+std::string periodTable(const Run& run);
+// Each later round's milestones beside the first round's, in Markdown ("" for one round).
+std::string roundTable(const Run& run);
 
 }  // namespace autoplay

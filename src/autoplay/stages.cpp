@@ -1,5 +1,6 @@
 #include "autoplay/stages.h"
 
+#include "engine/scene.h"
 #include "game/balances.h"
 
 namespace autoplay {
@@ -24,9 +25,24 @@ const Currency* StageRules::currency(const std::string& field) const {
     return nullptr;
 }
 
-std::string StageRules::itemName(const std::string& handler) const {
-    for (const auto& [h, n] : itemNames)
-        if (h == handler) return n;
+std::string StageRules::itemName(const std::string& handler, const engine::Scene& scene) const {
+    for (const auto& [h, templ] : itemNames) {
+        if (h != handler) continue;
+        std::string out;
+        for (size_t i = 0; i < templ.size();) {
+            size_t open = templ.find('{', i), close = templ.find('}', open);
+            if (open == std::string::npos || close == std::string::npos) {
+                out += templ.substr(i);
+                break;
+            }
+            out += templ.substr(i, open - i);
+            const engine::Object* o = scene.find(templ.substr(open + 1, close - open - 1));
+            if (!o || o->text.empty()) return handler;
+            out += o->text;
+            i = close + 1;
+        }
+        return out;
+    }
     return handler;
 }
 
@@ -46,22 +62,22 @@ StageRules farmRules() {
                    {"egg", "taptoplam", ""},
                    {"goldegg", "goldeggmiktar", "goldbeklemesuresi"}};
     r.exit = {"reachthemoon", {{"egg", 1e11f}, {"goldegg", 1e5f}}, "", "launch to the moon"};
-    r.itemNames = {{"tavukupgrade", "chickens"},
-                   {"eggupgrade", "eggs"},
-                   {"tap", "tap"},
-                   {"forageup", "forage"},
-                   {"hay", "hay"},
-                   {"shovel", "shovel"},
-                   {"broom", "broom"},
-                   {"barrel", "barrel"},
-                   {"eggdec", "egg decoration"},
-                   {"goldentree", "golden tree"},
-                   {"fertilizer", "fertilizer"},
-                   {"lantern", "lantern"},
-                   {"buyEggOne", "egg pack 1"},
-                   {"buyEggTwo", "egg pack 2"},
-                   {"buyEggThree", "egg pack 3"},
-                   {"reachthemoon", "launch"}};
+    r.itemNames = {{"tavukupgrade", "{chicken}"},
+                   {"eggupgrade", "{eggs}"},
+                   {"tap", "{taptap}"},
+                   {"forageup", "{goldeneggs}"},
+                   {"hay", "{hay}"},
+                   {"shovel", "{shovel}"},
+                   {"broom", "{broom}"},
+                   {"barrel", "{barrel}"},
+                   {"eggdec", "{decor}"},
+                   {"goldentree", "{goldentree}"},
+                   {"fertilizer", "{fert}"},
+                   {"lantern", "{lantern}"},
+                   {"buyEggOne", "{BuyAnaEggText} 1"},
+                   {"buyEggTwo", "{BuyAnaEggText} 2"},
+                   {"buyEggThree", "{BuyAnaEggText} 3"},
+                   {"reachthemoon", "{moon}"}};
     r.firstPurchase = {"tavukupgrade", "first chicken"};
     r.balance = [](const game::Balances& b) -> const stage::Balance& { return b.farm; };
     return r;
@@ -82,21 +98,21 @@ StageRules moonRules() {
                    {"pureegg", "pureeggmiktar", "pureeggbekle"}};
     // The ship opens the rebirth offer; its button is pressed once it can be.
     r.exit = {"ship", {}, "MoonAutoEgg.RebirthYes", "space ship"};
-    r.itemNames = {{"chickupgrade", "moon chickens"},
-                   {"crackupgrade", "egg cracking"},
-                   {"tapp", "moon tap"},
-                   {"pureeggs", "pure eggs"},
-                   {"reactor", "reactor"},
-                   {"ship", "space ship"},
-                   {"lightUp", "simple light"},
-                   {"adlightup", "advanced light"},
-                   {"antennaup", "antenna"},
-                   {"serverup", "servers"},
-                   {"fuelUp", "reactor fuel"},
-                   {"antenUp", "space station"},
-                   {"buyEggOne", "moon egg pack 1"},
-                   {"buyEggTwo", "moon egg pack 2"},
-                   {"buyEggThree", "moon egg pack 3"}};
+    r.itemNames = {{"chickupgrade", "{chicken}"},
+                   {"crackupgrade", "{eggs}"},
+                   {"tapp", "{taptap}"},
+                   {"pureeggs", "{pureeggs}"},
+                   {"reactor", "{purereactor}"},
+                   {"ship", "{ship}"},
+                   {"lightUp", "{simple}"},
+                   {"adlightup", "{adlight}"},
+                   {"antennaup", "{antenna}"},
+                   {"serverup", "{server}"},
+                   {"fuelUp", "{reactorfuel}"},
+                   {"antenUp", "{spacestation}"},
+                   {"buyEggOne", "{BuyAnaEggText} 1"},
+                   {"buyEggTwo", "{BuyAnaEggText} 2"},
+                   {"buyEggThree", "{BuyAnaEggText} 3"}};
     r.firstPurchase = {"chickupgrade", "first moon chicken"};
     r.balance = [](const game::Balances& b) -> const stage::Balance& { return b.moon; };
     return r;

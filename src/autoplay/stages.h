@@ -12,6 +12,9 @@
 namespace game {
 struct Balances;
 }
+namespace engine {
+class Scene;
+}
 
 namespace autoplay {
 
@@ -53,12 +56,15 @@ struct StageRules {
     std::vector<Currency> currencies;
     std::vector<Producer> producers;
     Exit exit;
-    std::vector<std::pair<std::string, std::string>> itemNames;  // handler, a reader's name
+    // handler, the name the player sees: "{OBJECT}" stands for the text of that scene object (a
+    // row's title, as the text tables write it); the rest is written as it stands.
+    std::vector<std::pair<std::string, std::string>> itemNames;
     std::pair<std::string, std::string> firstPurchase;  // the handler whose first level is named
     const stage::Balance& (*balance)(const game::Balances&);
 
     const Currency* currency(const std::string& field) const;
-    std::string itemName(const std::string& handler) const;
+    // The item's name as the stage's scene shows it; the handler while a title is not there.
+    std::string itemName(const std::string& handler, const engine::Scene& scene) const;
 };
 
 const std::vector<StageRules>& allStages();

@@ -34,6 +34,15 @@ std::string formatAmount(float amount) {
     return buf;
 }
 
+std::string formatRate(float perSecond) {
+    // What three digits would round up to 1000 reads as the thousand it is.
+    if (perSecond >= 999.5f && perSecond < 1000.0f) perSecond = 1000.0f;
+    if (!std::isfinite(perSecond) || std::abs(perSecond) >= 999.5f) return formatAmount(perSecond);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", static_cast<double>(perSecond));
+    return buf;
+}
+
 std::string floatText(float f) {
     char buf[32];
     auto [end, ec] = compat::toChars(buf, buf + sizeof buf, f);

@@ -6,6 +6,10 @@ namespace core {
 // The short display of an amount: "1.50K", "25.00B", "999.5". 32-bit float arithmetic throughout.
 std::string formatAmount(float amount);
 
+// A rate ("+11.3/s"): at most three significant digits below 1,000 ("11.3", "0.5", "123"), the
+// suffixes of formatAmount from there on, so that a rate never reads longer than an amount.
+std::string formatRate(float perSecond);
+
 // The shortest text that reads back to exactly the same float ("1.5", "3e+10"); logs and dumps.
 std::string floatText(float f);
 

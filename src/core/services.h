@@ -1,5 +1,6 @@
 #pragma once
 // What the game's components are given: the platform services that outlive every scene.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Services {
     // so the headless driver can settle before it reads the state.
     std::vector<std::function<bool()>> busyProbes;
     SoundCues* sounds = nullptr;  // none: silent (tests, headless without a recorder)
+    // The multiplier a rebirth has just given, for the fresh farm to announce; 0: nothing to tell.
+    int32_t rebirthNews = 0;
 
     void play(Cue c) const { playCue(sounds, prefs(), c); }
 

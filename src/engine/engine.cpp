@@ -152,6 +152,7 @@ void Engine::frame(double realDelta) {
         scene_->scheduler().tick(gameTime_, frameCount_);
         scene_->moveBodies(delta_);
         scene_->removeDestroyed();
+        scene_->settleShown();
     }
     advanceAsyncLoad();
     if (onRender) onRender();

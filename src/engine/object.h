@@ -55,6 +55,14 @@ public:
     int handlerArg = 0;
     // A panel that covers the game: the handler that closes it (its "ok"), called by the back key.
     std::string closeHandler;
+    // Covers the game (dims what lies beneath) without a close handler: a panel that goes by
+    // itself.
+    bool covers = false;
+    bool coversGame() const { return covers || !closeHandler.empty(); }
+    // A short notice: one shows at a time, placed clear of what was pressed (Scene).
+    bool notice = false;
+    // Its animation starts over each time it comes into view (a cover's moving parts).
+    bool replay = false;
 
     // Sliders
     float value = 0, minValue = 0, maxValue = 1;

@@ -35,7 +35,10 @@ Object* Scene::find(const std::string& name) const {
 
 Object* Scene::addObject(std::unique_ptr<Object> obj) {
     Object* raw = obj.get();
-    if (!raw->isClone) byName_.emplace(raw->name, raw);
+    if (!raw->isClone) {
+        byName_.emplace(raw->name, raw);
+        planned_ = false;
+    }
     objects_.push_back(std::move(obj));
     treeVersion_ = nextTreeVersion();
     return raw;
@@ -113,27 +116,153 @@ bool Scene::click(const std::string& name) {
         Rect r = layout().rectOf(*o);
         pressPoint_ = Vec2{r.x + r.w / 2, r.y + r.h / 2};
     }
+    if (!o->handler.empty()) lastPressed_ = o;
     bool handled = o->handler.empty() || invoke(o->handler, o->handlerArg);
     pressPoint_.reset();
     return handled;
 }
 
+void Scene::settleShown() {
+    if (!noticesListed_) {
+        noticesListed_ = true;
+        for (const auto& o : objects_) {
+            if (o->isClone) continue;
+            if (o->notice) notices_.push_back(o.get());
+            if (o->replay) replays_.push_back(o.get());
+        }
+        noticeShown_.assign(notices_.size(), false);
+        for (size_t i = 0; i < notices_.size(); ++i) noticeShown_[i] = notices_[i]->activeSelf;
+        replayShown_.assign(replays_.size(), false);
+    }
+    settleNotices();
+    for (size_t i = 0; i < replays_.size(); ++i) {
+        bool shown = replays_[i]->visible();
+        if (shown && !replayShown_[i]) replays_[i]->play(replays_[i]->animState, engine_.time());
+        replayShown_[i] = shown;
+    }
+}
+
+void Scene::settleNotices() {
+    Object* newest = nullptr;
+    for (size_t i = 0; i < notices_.size(); ++i)
+        if (notices_[i]->activeSelf && !noticeShown_[i]) newest = notices_[i];
+    if (newest) {
+        for (Object* n : notices_)
+            if (n != newest) n->setActive(false);
+        placeNotice(*newest);
+    }
+    for (size_t i = 0; i < notices_.size(); ++i) noticeShown_[i] = notices_[i]->activeSelf;
+}
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A panel's title and close button: the band from its top to the bottom of its close button.
+Rect headerOf(const Object& panel, const ScreenLayout& l) {
+    Rect r = l.rectOf(panel);
+    float bottom = r.y + 56 * l.scaleOf(panel);
+    std::vector<const Object*> open{&panel};
+    while (!open.empty()) {
+        const Object* o = open.back();
+        open.pop_back();
+        if (o->kind == Kind::Button && o->handler == panel.closeHandler && o != &panel) {
+            Rect c = l.rectOf(*o);
+            bottom = c.y + c.h;
+        }
+        open.insert(open.end(), o->children.begin(), o->children.end());
+    }
+    return {r.x, r.y, r.w, bottom - r.y};
+}
+
+}  // namespace
+
+void Scene::placeNotice(Object& n) {
+    float& home = noticeHome_.try_emplace(&n, n.y).first->second;
+    n.y = home;
+    ScreenLayout l = layout();
+    Rect at = l.rectOf(n);
+    const Object* top = topPanel();
+    const Screen& screen = engine_.screen();
+    // Where it may stand: inside its own panel, else inside the panel on top, else on screen.
+    Rect room =
+        n.parent ? l.rectOf(*n.parent)
+        : top    ? l.rectOf(*top)
+                 : Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    std::vector<Rect> keepClear;
+    std::optional<Rect> pressed;
+    if (lastPressed_ && lastPressed_->visible()) {
+        // A field pressed anywhere leaves nothing in particular to keep clear.
+        Rect p = l.rectOf(*lastPressed_);
+        if (p.w * p.h < screen.width * screen.height / 4.0f) pressed = p, keepClear.push_back(p);
+    }
+    std::optional<Rect> header;
+    if (top && !top->closeHandler.empty()) header = headerOf(*top, l), keepClear.push_back(*header);
+    // Beside what was pressed (a notice in a row's text column tells about the button it stands
+    // by), else where the scene puts it, else below or above what was pressed, else under the
+    // title.
+    float gap = 4 * l.scaleOf(n);
+    std::vector<float> tops;
+    if (pressed) tops.push_back(pressed->y + (pressed->h - at.h) / 2);
+    tops.push_back(at.y);
+    if (pressed) {
+        tops.push_back(pressed->y + pressed->h + gap);
+        tops.push_back(pressed->y - gap - at.h);
+    }
+    if (header) tops.push_back(header->y + header->h + gap);
+    for (float y : tops) {
+        Rect c{at.x, y, at.w, at.h};
+        if (c.y < room.y || c.y + c.h > room.y + room.h) continue;
+        if (std::any_of(keepClear.begin(), keepClear.end(),
+                        [&](const Rect& k) { return overlaps(c, k); }))
+            continue;
+        n.y = home + (y - at.y) / l.scaleOf(n);
+        return;
+    }
+}
+
 const Object* Scene::topPanel() const {
     const Object* top = nullptr;
     for (const auto& o : objects_)
-        if (!o->parent && !o->closeHandler.empty() && o->visible() &&
-            (!top || o->order >= top->order))
+        if (!o->parent && o->coversGame() && o->visible() && (!top || o->order >= top->order))
             top = o.get();
     return top;
 }
 
 bool Scene::closeTopPanel() {
     const Object* top = topPanel();
-    return top && invoke(top->closeHandler);
+    return top && !top->closeHandler.empty() && invoke(top->closeHandler);
+}
+
+// The bars are the roots that span the canvas at its top and bottom edge; the panels' box holds
+// every root that covers the game. Only clones (world objects) come after the load, so the plan
+// is made once.
+const CanvasPlan& Scene::plan() const {
+    if (planned_) return plan_;
+    planned_ = true;
+    plan_ = {};
+    bool anyPanel = false;
+    float left = kCanvasWidth, top = kCanvasHeight, right = 0, bottom = 0;
+    for (const auto& o : objects_) {
+        if (o->parent || o->layer != Layer::UI || o->isClone) continue;
+        Anchor a = defaultAnchor(*o);
+        bool spans = o->x <= 0 && o->x + o->w >= kCanvasWidth;
+        if (a == Anchor::Top && spans && o->y <= 0) plan_.topBar = std::max(plan_.topBar, o->h);
+        if (a == Anchor::Bottom && spans && o->y + o->h >= kCanvasHeight)
+            plan_.bottomBar = std::max(plan_.bottomBar, kCanvasHeight - o->y);
+        if (a != Anchor::Center || !o->coversGame()) continue;
+        anyPanel = true;
+        left = std::min(left, o->x), top = std::min(top, o->y);
+        right = std::max(right, o->x + o->w), bottom = std::max(bottom, o->y + o->h);
+    }
+    if (anyPanel) plan_.panels = {left, top, right - left, bottom - top};
+    return plan_;
 }
 
 ScreenLayout Scene::layout() const {
-    return ScreenLayout(engine_.screen(), camera_);
+    return ScreenLayout(engine_.screen(), camera_, plan());
 }
 
 Object* Scene::buttonAt(float sx, float sy) const {

@@ -66,12 +66,14 @@ public:
     // A tap at a screen point (pixels): the topmost visible pressable button under it.
     bool tap(float screenX, float screenY);
     Object* buttonAt(float screenX, float screenY) const;
-    // The topmost shown panel that covers the game (one with a close handler), if any; the
-    // back key closes it as its "ok" would.
+    // The topmost shown panel that covers the game (one with a close handler, or marked as
+    // covering), if any; the back key closes it as its "ok" would.
     const Object* topPanel() const;
     bool closeTopPanel();
     // The interface on the engine's current screen, through this scene's camera.
     ScreenLayout layout() const;
+    // Its bars and the box its covering panels take, as the layout fits them to the screen.
+    const CanvasPlan& plan() const;
     // Where the press being handled landed, in screen pixels: the finger, or the centre of a
     // button pressed by name; none while a handler runs without a button (invoke).
     std::optional<Vec2> pressPoint() const { return pressPoint_; }
@@ -84,6 +86,11 @@ public:
     void runUpdateHooks();
     void moveBodies(float dt);
     void removeDestroyed();
+    // After the frame's handlers and routines, before it is drawn: notices come one at a time
+    // (one just shown hides the others and is placed so that it covers neither the control last
+    // pressed nor the title and close button of the panel on top, moved up or down from where
+    // the scene puts it), and what replays its animation starts it as it comes into view.
+    void settleShown();
     void notifyPause(bool paused);
     void notifyQuit();
 
@@ -108,6 +115,17 @@ private:
     bool anyDestroyed_ = false;
     uint64_t treeVersion_ = 0;
     std::optional<Vec2> pressPoint_;
+    mutable CanvasPlan plan_;
+    mutable bool planned_ = false;
+    void settleNotices();
+    void placeNotice(Object& notice);
+    std::vector<Object*> replays_;
+    std::vector<bool> replayShown_;
+    const Object* lastPressed_ = nullptr;  // the last control pressed, for the notices
+    std::vector<Object*> notices_;
+    std::vector<bool> noticeShown_;
+    std::map<const Object*, float> noticeHome_;
+    bool noticesListed_ = false;
     std::vector<Popup> popups_;
 };
 

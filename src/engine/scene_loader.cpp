@@ -57,6 +57,9 @@ void readFields(const json& j, Object& o) {
     o.handler = j.value("handler", "");
     o.handlerArg = j.value("arg", 0);
     o.closeHandler = j.value("close", "");
+    o.covers = j.value("covers", false);
+    o.notice = j.value("notice", false);
+    o.replay = j.value("replay", false);
     o.value = j.value("value", 0.0f);
     o.minValue = j.value("min", 0.0f);
     o.maxValue = j.value("max", 1.0f);

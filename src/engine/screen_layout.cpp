@@ -55,7 +55,7 @@ Anchor defaultAnchor(const Object& root) {
     return Anchor::Center;
 }
 
-ScreenLayout::ScreenLayout(const Screen& screen, const Camera& camera)
+ScreenLayout::ScreenLayout(const Screen& screen, const Camera& camera, const CanvasPlan& plan)
     : screen_(screen), camera_(camera) {
     const Insets& in = screen.safe;
     float availW = std::max(1.0f, screen.width - in.left - in.right);
@@ -63,6 +63,33 @@ ScreenLayout::ScreenLayout(const Screen& screen, const Camera& camera)
     scale_ = std::min(availW / kCanvasWidth, availH / kCanvasHeight);
     columnX_ = in.left + (availW - kCanvasWidth * scale_) / 2;
     columnY_ = in.top + (availH - kCanvasHeight * scale_) / 2;
+    fitCentre(plan);
+}
+
+// The canvas's free middle (between its bars) is centred in the screen's, at the largest scale
+// at which the panels' box fits there, a margin clear of the bars, moved up or down if the box
+// would come closer to one.
+void ScreenLayout::fitCentre(const CanvasPlan& plan) {
+    constexpr float kMargin = 8;  // canvas units between a bar and a panel
+    const Insets& in = screen_.safe;
+    float availW = std::max(1.0f, screen_.width - in.left - in.right);
+    float availH = std::max(1.0f, screen_.height - in.top - in.bottom);
+    float freeTop = in.top + (plan.topBar > 0 ? plan.topBar + kMargin : 0) * scale_;
+    float freeBottom =
+        screen_.height - in.bottom - (plan.bottomBar > 0 ? plan.bottomBar + kMargin : 0) * scale_;
+    float s = std::min(availW, availH) / kCanvasWidth;
+    if (plan.panels.w > 0) s = std::min(s, availW / plan.panels.w);
+    if (plan.panels.h > 0) s = std::min(s, std::max(1.0f, freeBottom - freeTop) / plan.panels.h);
+    centreScale_ = std::max(s, 0.01f);
+    centreX_ = in.left + availW / 2 - kCanvasWidth / 2 * centreScale_;
+    float canvasMiddle = (plan.topBar + kCanvasHeight - plan.bottomBar) / 2;
+    centreY_ = (freeTop + freeBottom) / 2 - canvasMiddle * centreScale_;
+    float boxTop = centreY_ + plan.panels.y * centreScale_;
+    float boxBottom = boxTop + plan.panels.h * centreScale_;
+    float shift = 0;
+    if (boxBottom > freeBottom) shift = freeBottom - boxBottom;
+    if (boxTop + shift < freeTop) shift = freeTop - boxTop;
+    centreY_ += shift;
 }
 
 float ScreenLayout::mapY(Anchor a, float cy) const {
@@ -88,6 +115,12 @@ Rect ScreenLayout::rootRect(const Object& root, Anchor a, float& originX, float&
         originX = r.x, originY = r.y;
         return r;
     }
+    if (a == Anchor::Center) {
+        scale = centreScale_;
+        originX = centreX_ + root.x * scale;
+        originY = centreY_ + root.y * scale;
+        return {originX, originY, root.w * scale, root.h * scale};
+    }
     // Fill stretches to the screen; its children stay in the centred column.
     Anchor along = a == Anchor::Fill ? Anchor::Center : a;
     originX = mapX(root.x);
@@ -108,13 +141,31 @@ Rect ScreenLayout::rootRect(const Object& root, Anchor a, float& originX, float&
     return r;
 }
 
+float ScreenLayout::scaleOf(const Object& o) const {
+    if (o.layer == Layer::World) return scale_;
+    const Object& root = rootOf(o);
+    float ox = 0, oy = 0, s = 1;
+    rootRect(root, defaultAnchor(root), ox, oy, s);
+    return s;
+}
+
 Rect ScreenLayout::rectOf(const Object& o) const {
     if (o.layer == Layer::World) return worldScreenRect(o, camera_, screen_);
     const Object& root = rootOf(o);
     float ox = 0, oy = 0, s = 1;
-    Rect r = rootRect(root, defaultAnchor(root), ox, oy, s);
+    Anchor a = defaultAnchor(root);
+    Rect r = rootRect(root, a, ox, oy, s);
     if (&root == &o) return r;
-    return {ox + (o.absX() - root.x) * s, oy + (o.absY() - root.y) * s, o.w * s, o.h * s};
+    Rect c{ox + (o.absX() - root.x) * s, oy + (o.absY() - root.y) * s, o.w * s, o.h * s};
+    // A plain layer of a full-screen cover stretches with it where it meets the canvas's edges
+    // (art keeps its shape and stays in the column).
+    if (a == Anchor::Fill && o.kind == Kind::Panel && o.art.empty()) {
+        float left = o.absX(), top = o.absY();
+        if (left <= 0 && left + o.w >= kCanvasWidth) c.x = r.x, c.w = r.w;
+        if (top <= 0) c.h += c.y - r.y, c.y = r.y;
+        if (top + o.h >= kCanvasHeight) c.h = r.y + r.h - c.y;
+    }
+    return c;
 }
 
 }  // namespace engine

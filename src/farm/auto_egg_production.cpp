@@ -69,7 +69,7 @@ void AutoEgg::refreshRate() {
     if (!producing) return;
     float perCycle = eggmiktar * rebirthCarpan * (reklamdeger == 1 ? 2 : 1);
     if (auto t = i18n::texts::perSecond.in(dil))
-        rateText->text = i18n::fill(*t, {{"rate", core::formatAmount(perCycle / beklemesuresi)}});
+        rateText->text = i18n::fill(*t, {{"rate", core::formatRate(perCycle / beklemesuresi)}});
     payoutBar->value = static_cast<float>(
         std::clamp((engine().time() - cycleStartedAt_) / beklemesuresi, 0.0, 1.0));
 }

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Egg Farm: an idle egg farm for phones, here on the desktop."};
     app::Options opt;
     std::string script, utcText, screenshot, screenText, exportFile, importFile;
-    int screenshotFrames = 1;
+    int screenshotFrames = 0;  // 0: up to the first frame of the stage the loading scene opens
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, on a virtual clock, reading a script");
     cli.add_option("--script", script, "Script for --headless: a file, or - for standard input");
@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
     cli.add_option("--utc", utcText, "Fix the device's UTC clock at first use (ISO-8601)");
     cli.add_option("--time-server", opt.timeServer, "Daytime server as HOST:PORT");
     cli.add_option("--screenshot", screenshot, "Render a frame offscreen to this PNG and exit");
-    cli.add_option("--frames", screenshotFrames, "Frames to run before --screenshot (default 1)");
+    cli.add_option("--frames", screenshotFrames,
+                   "Frames to run before --screenshot (default: up to the first frame of the farm, "
+                   "or of the moon once launched)");
     cli.add_option("--screen", screenText,
                    "Output size WxH of --headless and --screenshot (default 540x960)");
     cli.add_flag("--dev", opt.dev, "Show the developer buttons");
@@ -138,9 +140,18 @@ int main(int argc, char** argv) {
         return transferSave(app, exportFile, importFile);
     if (!screenshot.empty() && script.empty()) {
         std::string error;
-        for (int i = 0; i < screenshotFrames; ++i) {
+        auto step = [&app] {
             app.clock += 1.0 / core::kTargetFrameRate;
             app.frame(1.0 / core::kTargetFrameRate);
+        };
+        for (int i = 0; i < screenshotFrames; ++i) step();
+        if (screenshotFrames <= 0) {
+            // The loading scene hands over within a second; the stage's first frame follows.
+            for (int i = 0; i < 30 * core::kTargetFrameRate &&
+                            app.engine().sceneIndex() == core::scenes::kLoading;
+                 ++i)
+                step();
+            step();
         }
         if (!render::renderToPng(app.engine(), opt.assetsDir, screenshot, error)) {
             std::cerr << "eggfarm: " << error << "\n";

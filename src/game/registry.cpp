@@ -18,6 +18,7 @@
 #include "presentation/camera_size.h"
 #include "presentation/iap_panel.h"
 #include "presentation/loading_screen.h"
+#include "presentation/rebirth_news.h"
 #include "presentation/sound_manager.h"
 
 namespace game {
@@ -62,6 +63,7 @@ engine::ComponentFactory makeComponentFactory(core::Services& services, const Ba
             if (type == "seskontrol") return std::make_unique<presentation::seskontrol>();
             if (type == "CameraSize") return std::make_unique<presentation::CameraSize>();
             if (type == "IAPSpecial") return std::make_unique<presentation::IAPSpecial>();
+            if (type == "RebirthNews") return std::make_unique<presentation::RebirthNews>(services);
             if (type == "AutoEgg") {
                 auto farm = std::make_unique<farm::AutoEgg>(services, balances.farm);
                 farm->moonStartPrices =

@@ -43,6 +43,9 @@ inline constexpr Text achievementsTitle{"Achievements", "Basarimlar"};
 inline constexpr Text unlockedState{"unlocked", "acildi"};
 inline constexpr Text lockedState{"{percent}%", "%{percent}"};
 
+// What a rebirth gave, told by the fresh farm; {multiplier} is the new multiplier.
+inline constexpr Text rebirthGave{"income x{multiplier}", "gelir x{multiplier}"};
+
 // The top bar's production rate of the chickens.
 inline constexpr Text perSecond{"+{rate}/s", "+{rate}/sn"};
 

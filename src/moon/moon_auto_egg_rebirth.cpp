@@ -72,6 +72,7 @@ engine::Routine MoonAutoEgg::Rebirth() {
     rebirthCarpan = rebirthCarpan + 1;
     prefs_.setInt(k::reb, rebirthCarpan);
     silinmezRebirth = rebirthCarpan;
+    services_.rebirthNews = rebirthCarpan;
     sifirlanmazSes = prefs_.getInt(k::ses);
     SilinmezSaver = saver;
     prefs_.deleteAll();

@@ -69,17 +69,18 @@ void OfflineEarnings::payTimeAway() {
             log("quit for: " + std::to_string(away) + "  seconds");
             bool capped = away > kMaxSecondsAway;
             int32_t counted = capped ? kMaxSecondsAway : static_cast<int32_t>(away);
-            pay(stage_.first, counted, capped, EarnEggText);
-            pay(stage_.second, counted, capped, EarnGoldText);
+            bool eggs = pay(stage_.first, counted, capped, EarnEggText);
+            bool second = pay(stage_.second, counted, capped, EarnGoldText);
+            if (eggs || second) showPaidRows(eggs, second);
         }
     }
     prefs.setString(core::keys::dateQuit, "");
 }
 
-void OfflineEarnings::pay(const Currency& c, int32_t away, bool capped,
+bool OfflineEarnings::pay(const Currency& c, int32_t away, bool capped,
                           engine::Object* amountLabel) {
     int32_t cycle = *c.cycleSeconds;
-    if (cycle < 1 || cycle >= away) return;
+    if (cycle < 1 || cycle >= away) return false;
     startWelcomePanelSayac();
     float cycles = static_cast<float>(away / cycle);
     float earned = *c.perCycle * cycles * static_cast<float>(*stage_.rebirthCarpan);
@@ -87,8 +88,23 @@ void OfflineEarnings::pay(const Currency& c, int32_t away, bool capped,
     services_.prefs().setFloat(c.key, *c.owned);
     amountLabel->text = core::formatAmount(earned);
     const i18n::texts::WelcomeCaptions& w = *c.captions;
-    if (!i18n::write(WelcomeBackText, w.title, *stage_.dil)) return;
+    if (!i18n::write(WelcomeBackText, w.title, *stage_.dil)) return true;
     i18n::write(YouEarnedText, capped ? w.capped : w.caption, *stage_.dil);
+    return true;
+}
+
+// The panel shows a row for each currency paid, an unpaid one hidden; a lone row stands in the
+// middle of the two rows' places. A scene whose amounts are not in rows of their own keeps
+// them as they are.
+void OfflineEarnings::showPaidRows(bool first, bool second) {
+    engine::Object* rows[2] = {EarnEggText->parent, EarnGoldText->parent};
+    if (rows[0] == welcomePanel || rows[1] == welcomePanel || rows[0] == rows[1]) return;
+    if (rowHomes_.empty()) rowHomes_ = {rows[0]->y, rows[1]->y};
+    rows[0]->setActive(first);
+    rows[1]->setActive(second);
+    float middle = (rowHomes_[0] + rowHomes_[1]) / 2;
+    rows[0]->y = second ? rowHomes_[0] : middle;
+    rows[1]->y = first ? rowHomes_[1] : middle;
 }
 
 void OfflineEarnings::startWelcomePanelSayac() {

@@ -5,6 +5,7 @@
 // or paid while the device is offline: the network clock is what makes the time away trustworthy.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/services.h"
 #include "engine/component.h"
@@ -43,13 +44,16 @@ private:
     void storeQuitTime();
     void payTimeAway();
     engine::Routine payWhenTheClockAnswers();
-    void pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel);
+    // Pays one currency's whole cycles; false when it earned nothing.
+    bool pay(const Currency& c, int32_t away, bool capped, engine::Object* amountLabel);
+    void showPaidRows(bool first, bool second);
     engine::Routine welcomePanelSayac();
     void log(const std::string& line) { services_.device.log(line); }
 
     core::Services& services_;
     const StageDescription& stage_;
     engine::Component* owner_ = nullptr;
+    std::vector<float> rowHomes_;  // the rows' canvas y as the scene places them
 };
 
 }  // namespace persistence

@@ -15,7 +15,7 @@ struct Settings {
     std::string adGameIdAndroid = "4000001";
     std::string adGameIdIos = "4000002";
     bool adTestMode = true;
-    int insAdsCooldown = 60;        // seconds between interstitial requests
+    int insAdsCooldown = 180;       // seconds between interstitial requests: past the tutorial
     double adLoadSeconds = 1.5;     // how long a simulated ad takes to load in the window
     double adFillRate = 1.0;        // share of simulated loads that succeed
     double adLengthSeconds = 30.0;  // length of a simulated test ad in the window

@@ -89,6 +89,52 @@ Pose pulse(double t) {
     return p;
 }
 
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
+
+// The launch cover (3 s): the rocket fires up on its pad, then climbs away faster and faster,
+// out of the top of the screen before the cover ends.
+Pose liftoff(double t) {
+    Pose p;
+    if (t <= 0) return p;
+    constexpr double ignite = 0.5, climb = 2.5;
+    p.flame = static_cast<float>(clamp01(t / ignite) * (0.9 + 0.1 * wave(t, 0.1)));
+    double u = clamp01((t - ignite) / climb);
+    p.dy = static_cast<float>(-4.3 * u * u);
+    p.dx = static_cast<float>(0.01 * wave(t, 0.07) * (1 - u));
+    return p;
+}
+
+// The ground the rocket leaves: it drops away below once the climb starts.
+Pose fallAway(double t) {
+    Pose p;
+    double u = clamp01((t - 0.5) / 2.0);
+    p.dy = static_cast<float>(2.5 * u * u);
+    return p;
+}
+
+// The sky turning to space as the rocket climbs.
+Pose fadeIn(double t) {
+    Pose p;
+    p.fade = static_cast<float>(clamp01((t - 0.7) / 1.6));
+    return p;
+}
+
+// A white flash that clears to show what is behind it.
+Pose flashOut(double t) {
+    Pose p;
+    p.fade = static_cast<float>(1 - clamp01((t - 0.1) / 0.8));
+    return p;
+}
+
+// Something on its way: a steady turn, once a second.
+Pose spin(double t) {
+    Pose p;
+    p.angle = static_cast<float>(360 * std::fmod(std::max(0.0, t), 1.0));
+    return p;
+}
+
 struct StateMotion {
     const char* state;
     Pose (*pose)(double);
@@ -103,6 +149,11 @@ constexpr StateMotion kMotions[] = {
     {"spiki", flare},
     {"bump", bump},
     {"pulse", pulse},
+    {"spin", spin},
+    {"liftoff", liftoff},
+    {"fallAway", fallAway},
+    {"fadeIn", fadeIn},
+    {"flashOut", flashOut},
 };
 
 }  // namespace

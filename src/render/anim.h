@@ -13,6 +13,7 @@ struct Pose {
     float scaleX = 1, scaleY = 1;
     bool pivotBottom = false;
     float flame = 0;  // 0..1: the ship's engine flare
+    float fade = 1;   // 0..1: how much of the object shows
 };
 
 // The pose of a state `elapsed` seconds of game time after it was played. An unknown or empty

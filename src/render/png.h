@@ -10,8 +10,9 @@ class AdSdk;
 namespace render {
 
 // Draws the current frame of the engine's scene offscreen and writes it as a PNG.
-// A test ad on screen (ads given and showing one) is drawn over the game, as in the window.
+// A test ad on screen (ads given and showing one) is drawn over the game, as in the window, in
+// the game's language.
 bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std::string& path,
-                 std::string& error, const platform::AdSdk* ads = nullptr);
+                 std::string& error, const platform::AdSdk* ads = nullptr, int language = 0);
 
 }  // namespace render

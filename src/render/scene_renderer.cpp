@@ -120,7 +120,7 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     // The interface is anchored to the screen's edges, so neither layer is cut at the canvas.
     clipped_ = false;
     for (const Object* o : roots) visit(*o, Layer::World);
-    layout_.emplace(view.screen(), scene.camera());
+    layout_.emplace(view.screen(), scene.camera(), scene.plan());
     // The panel on top dims everything beneath it, a panel below and the "+N" of taps included.
     const Object* top = scene.topPanel();
     for (const Object* o : roots) {
@@ -401,6 +401,25 @@ void SceneRenderer::clearBackdrop(engine::Scene& scene) {
     band(top, horizon, sky, colour("sky_horizon", text("sky", "#000000").c_str()));
     band(horizon, bottom, colour("ground_horizon", text("ground", "#000000").c_str()), ground);
     band(bottom, static_cast<float>(view_.height), ground, ground);
+    drawSides(text("side", ""), std::strtof(text("art_width", "0").c_str(), nullptr),
+              std::strtof(text("side_width", "0").c_str(), nullptr), top, bottom);
+}
+
+// A screen wider than the world's art sees the strip that continues it, repeated out to the
+// edges on both sides at the art's own scale (never the art stretched).
+void SceneRenderer::drawSides(const std::string& art, float artWidth, float sideWidth, float top,
+                              float bottom) {
+    if (art.empty() || artWidth <= 0 || sideWidth <= 0 || bottom <= top) return;
+    const engine::Camera& cam = scene_->camera();
+    auto W = static_cast<float>(view_.width), H = static_cast<float>(view_.height);
+    float left = cam.worldToScreen(-artWidth / 2, 0, W, H).x;
+    float right = cam.worldToScreen(artWidth / 2, 0, W, H).x;
+    float step = cam.worldToScreen(sideWidth, 0, W, H).x - cam.worldToScreen(0, 0, W, H).x;
+    if (step < 1) return;
+    SDL_Texture* t = art_.file(art, pixels(step), pixels(bottom - top));
+    if (!t) return;  // still being made, or missing: the bands stand in
+    for (float x = right; x < W; x += step) copy(t, {x, top, step, bottom - top}, 1);
+    for (float x = left - step; x + step > 0; x -= step) copy(t, {x, top, step, bottom - top}, 1);
 }
 
 void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
@@ -424,7 +443,7 @@ void SceneRenderer::drawBand(const Band& b) {
 
 // "+N" rising from where the finger was and fading, a dark shadow under golden text.
 void SceneRenderer::drawPopups(const engine::Scene& scene) {
-    float s = view_.scale;
+    float s = scale_ = view_.scale;
     for (const engine::Popup& p : scene.popups()) {
         double age = time_ - p.startedAt;
         if (age < 0 || age > engine::Popup::kSeconds) continue;
@@ -449,10 +468,35 @@ void SceneRenderer::visit(const Object& o, Layer layer) {
     PriceState price = priceStateOf(o);
     float fadeBefore = fade_;
     if (price == PriceState::Short) fade_ *= kShortFade;
+    // A panel that pulses takes what it holds along, so that its text never leaves the bubble.
+    float zoom = 1;
+    if (o.layer == Layer::UI && o.layer == layer && !o.children.empty() && !o.animState.empty()) {
+        Pose p = poseFor(o.animState, time_ - o.animStartedAt);
+        if (p.scaleX == p.scaleY && p.angle == 0 && p.dx == 0 && p.dy == 0) zoom = p.scaleX;
+    }
+    size_t first = calls_.size();
+    const Object* unposedBefore = unposed_;
+    if (zoom != 1) unposed_ = &o;
     if (o.layer == layer && o.kind != Kind::SpawnPoint) drawObject(o);
     for (const Object* c : o.children)
         if (!(price == PriceState::Max && c->kind == Kind::Sprite)) visit(*c, layer);
+    unposed_ = unposedBefore;
+    if (zoom != 1) zoomCalls(first, boxOf(o), zoom);
     fade_ = fadeBefore;
+}
+
+// Scales the copies made since `first` about the centre of a box.
+void SceneRenderer::zoomCalls(size_t first, const Box& about, float zoom) {
+    float cx = about.x + about.w / 2, cy = about.y + about.h / 2;
+    for (size_t i = first; i < calls_.size(); ++i) {
+        SDL_Rect& d = calls_[i].dst;
+        int x0 = static_cast<int>(std::lround(cx + (d.x - cx) * zoom));
+        int y0 = static_cast<int>(std::lround(cy + (d.y - cy) * zoom));
+        int x1 = static_cast<int>(std::lround(cx + (d.x + d.w - cx) * zoom));
+        int y1 = static_cast<int>(std::lround(cy + (d.y + d.h - cy) * zoom));
+        d = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        calls_[i].pivot = {d.w / 2, d.h / 2};
+    }
 }
 
 SceneRenderer::Box SceneRenderer::boxOf(const Object& o) const {
@@ -473,6 +517,7 @@ void SceneRenderer::drawObject(const Object& o) {
     Look look = lookOf(o);
     look.opacity *= fade_;
     Box b = boxOf(o);
+    scale_ = o.layer == Layer::UI ? layout_->scaleOf(o) : view_.scale;
     switch (o.kind) {
         case Kind::Button:
             drawButton(o, look, b);
@@ -482,7 +527,7 @@ void SceneRenderer::drawObject(const Object& o) {
             break;
         case Kind::Label: {
             drawBody(o, look, b, look.opacity);
-            engine::Rect t = labelTextBox(o, {b.x, b.y, b.w, b.h}, view_.scale);
+            engine::Rect t = labelTextBox(o, {b.x, b.y, b.w, b.h}, scale_);
             drawText(o.text, o.fontSize > 0 ? o.fontSize : kDefaultLabelSize, look,
                      {t.x, t.y, t.w, t.h}, look.opacity,
                      poseFor(o.animState, time_ - o.animStartedAt).scaleY);
@@ -501,8 +546,8 @@ Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
     s.fill = look.fill.value_or(Rgba{});
     s.fill2 = look.fill2.value_or(s.fill);
     s.border = look.border;
-    s.borderWidth = look.borderWidth * view_.scale;
-    s.radius = look.radius * view_.scale;
+    s.borderWidth = look.borderWidth * scale_;
+    s.radius = look.radius * scale_;
     s.round = look.round;
     return s;
 }
@@ -538,8 +583,8 @@ void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, 
         p.h = pixels(b.h);
         p.fill = p.fill2 = kPlaceholderFill;
         p.border = kPlaceholderBorder;
-        p.borderWidth = 2 * view_.scale;
-        p.radius = 6 * view_.scale;
+        p.borderWidth = 2 * scale_;
+        p.radius = 6 * scale_;
         t = art_.shape(p);
     }
     copy(t, b, alpha, tint);
@@ -550,10 +595,10 @@ void SceneRenderer::drawArt(const std::string& name, const Box& b, float alpha, 
 void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, float alpha) {
     bool hasArt = !o.art.empty();
     if (!hasArt && !look.fill) return;
-    Pose p = poseFor(o.animState, time_ - o.animStartedAt);
+    Pose p = &o == unposed_ ? Pose{} : poseFor(o.animState, time_ - o.animStartedAt);
     float angle = p.angle - o.rotation;  // the world's rotation is counter-clockwise
     if (o.isClone) angle += fallingSpin(o.x, o.y);
-    if (p.flame > 0) drawFlame(b, p.flame, alpha);
+    alpha *= p.fade;
 
     Box d;
     d.w = b.w * std::abs(p.scaleX);
@@ -564,6 +609,7 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
     d.y = p.pivotBottom ? b.y + b.h + shift - d.h : b.y + b.h / 2 + shift - d.h / 2;
     SDL_FPoint pivot{d.w / 2, p.pivotBottom ? d.h : d.h / 2};
     auto flip = p.scaleX < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (p.flame > 0) drawFlame(d, p.flame, alpha);  // under the ship, wherever it has gone
 
     SDL_Texture* t = nullptr;
     if (hasArt) {
@@ -589,7 +635,7 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
         !grey && !pressed_.empty() && o.name == pressed_ && priceStateOf(o) != PriceState::Max;
     float alpha = look.opacity * (grey ? 0.5f : 1.0f);
     uint8_t tint = held ? 205 : grey ? 150 : 255;
-    float s = view_.scale;
+    float s = scale_;
     Box face = b;
     if (held) face.y += 2 * s;
     Box shadow = b;
@@ -629,14 +675,14 @@ void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) 
     if (!std::isfinite(frac)) frac = 0;
     frac = std::clamp(frac, 0.0f, 1.0f);
     if (frac <= 0) return;
-    float inset = (look.border ? look.borderWidth : 0) * view_.scale + view_.scale;
+    float inset = (look.border ? look.borderWidth : 0) * scale_ + scale_;
     Box bar{b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset};
     if (bar.w <= 0 || bar.h <= 0) return;
     Shape sh;
     sh.w = pixels(bar.w);
     sh.h = pixels(bar.h);
     sh.fill = sh.fill2 = look.bar;
-    sh.radius = std::max(0.0f, look.radius * view_.scale - inset);
+    sh.radius = std::max(0.0f, look.radius * scale_ - inset);
     SDL_Texture* t = art_.shape(sh);
     if (!t) return;
     // One texture for every value: the bar is the full-length shape cut at the value.
@@ -655,7 +701,7 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
     if (text.empty()) return;
     TextRequest r;
     r.text = text;
-    r.pixels = pixels(fontSize * kFontScale * view_.scale);
+    r.pixels = pixels(fontSize * kFontScale * scale_);
     r.colour = look.text;
     r.boxW = b.w > 0 ? pixels(b.w) : 0;
     r.boxH = b.h > 0 ? pixels(b.h) : 0;
@@ -674,11 +720,13 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
                  : look.align == Align::Center ? (img->w - w) / 2
                                                : 0,
                  (img->h - h) / 2, w, h};
-    // A pulse scales the drawn text about its centre; the cached image stays the same.
+    // A pulse scales the drawn text about the side it is aligned to (its centre when centred),
+    // so that it never grows into what stands beside it; the cached image stays the same.
+    float grow = look.align == Align::Left ? 0 : look.align == Align::Right ? 1 : 0.5f;
     DrawCall c;
     c.texture = img->texture.get();
     c.src = src;
-    c.dst = {static_cast<int>(std::lround(x + w * (1 - zoom) / 2)),
+    c.dst = {static_cast<int>(std::lround(x + w * (1 - zoom) * grow)),
              static_cast<int>(std::lround(y + h * (1 - zoom) / 2)),
              static_cast<int>(std::lround(w * zoom)), static_cast<int>(std::lround(h * zoom))};
     c.alpha = alphaByte(alpha);
@@ -709,7 +757,7 @@ void OffscreenRenderer::draw(engine::Engine& engine) {
 }
 
 bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std::string& path,
-                 std::string& error, const platform::AdSdk* ads) {
+                 std::string& error, const platform::AdSdk* ads, int language) {
     SdlLibs libs;
     if (!libs.ok()) {
         error = libs.error();
@@ -726,7 +774,8 @@ bool renderToPng(engine::Engine& engine, const std::string& assetsDir, const std
     off.draw(engine);
     if (ads) {
         const View& v = off.view();
-        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view());
+        drawTestAd(off.renderer(), CanvasPlacement{v.scale, v.canvasX, v.canvasY}, ads->view(),
+                   language);
         SDL_RenderPresent(off.renderer());
     }
     if (IMG_SavePNG(off.surface(), path.c_str()) != 0) {

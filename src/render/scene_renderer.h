@@ -96,10 +96,13 @@ private:
         float x = 0, y = 0, w = 0, h = 0;
     };
     void clearBackdrop(engine::Scene& scene);
+    void drawSides(const std::string& art, float artWidth, float sideWidth, float top,
+                   float bottom);
     void band(float y0, float y1, Rgba from, Rgba to);
     void drawBand(const Band& b);
     void dimScreen();
     void visit(const engine::Object& o, engine::Layer layer);
+    void zoomCalls(size_t first, const Box& about, float zoom);
     void drawObject(const engine::Object& o);
     Box boxOf(const engine::Object& o) const;
     void drawBody(const engine::Object& o, const Look& look, const Box& b, float alpha);
@@ -131,7 +134,9 @@ private:
     ArtCache art_;
     Logger log_;
     bool fontReported_ = false;
-    float fade_ = 1;  // the dimming of the subtree being drawn
+    float fade_ = 1;   // the dimming of the subtree being drawn
+    float scale_ = 1;  // output pixels per canvas unit of the object being drawn
+    const engine::Object* unposed_ = nullptr;  // drawn at rest: its subtree is zoomed whole
     // The frame being drawn.
     engine::Scene* scene_ = nullptr;
     View view_;

@@ -135,26 +135,51 @@ private:
     CanvasPlacement c_;
 };
 
-void drawCard(Painter& p, const platform::TestAdView& ad) {
+// The test ad's words, English and Turkish; the seconds stand where "{}" does.
+struct AdWords {
+    const char* title;
+    const char* rewardedHint;
+    const char* interstitialHint;
+    const char* earlyClose;
+    const char* rewardIn;
+    const char* endsIn;
+};
+constexpr AdWords kWords[2] = {
+    {"TEST AD", "Watch to the end to earn your reward", "Your game goes on after this ad",
+     "Close it early and nothing is earned", "Reward in {} s", "Ad ends in {} s"},
+    {"TEST REKLAMI", "Odulu kazanmak icin sonuna kadar izle",
+     "Oyunun bu reklamdan sonra devam eder", "Erken kapatirsan hicbir sey kazanamazsin",
+     "Odul {} sn sonra", "Reklam {} sn sonra biter"},
+};
+
+const AdWords& wordsFor(int language) {
+    return kWords[language == 0 ? 0 : 1];
+}
+
+std::string withSeconds(const char* pattern, int seconds) {
+    std::string s = pattern;
+    size_t at = s.find("{}");
+    return at == std::string::npos ? s : s.replace(at, 2, std::to_string(seconds));
+}
+
+void drawCard(Painter& p, const platform::TestAdView& ad, const AdWords& w) {
     namespace L = platform::test_ad_layout;
     const auto& card = L::card;
     p.roundRect({card.x, card.y + 6, card.w, card.h}, 24, rgb(0x000000, 90));
     p.roundRect(card, 24, rgb(0xfff6e0));
     float cx = card.x + card.w / 2;
-    p.text("TEST AD", cx, card.y + 50, 34, rgb(0x2b2b2b));
+    p.text(w.title, cx, card.y + 50, 34, rgb(0x2b2b2b));
     // A golden egg on a small nest: the network's placeholder creative.
     p.ellipse(cx, card.y + 250, 92, 26, rgb(0x8a5a3c));
     p.ellipse(cx, card.y + 170, 62, 82, rgb(0x2b2b2b));
     p.ellipse(cx, card.y + 170, 56, 76, rgb(0xf4c430));
     p.ellipse(cx - 18, card.y + 140, 14, 22, rgb(0xfff1b0));
     p.text(ad.placement, cx, card.y + 310, 20, rgb(0x5b4b8a));
-    p.text(ad.rewarded ? "Watch to the end to earn your reward" : "Your game goes on after this ad",
-           cx, card.y + 350, 17, rgb(0x2b2b2b));
-    if (ad.rewarded)
-        p.text("Close it early and nothing is earned", cx, card.y + 380, 14, rgb(0x8a5a3c));
+    p.text(ad.rewarded ? w.rewardedHint : w.interstitialHint, cx, card.y + 350, 17, rgb(0x2b2b2b));
+    if (ad.rewarded) p.text(w.earlyClose, cx, card.y + 380, 14, rgb(0x8a5a3c));
 }
 
-void drawControls(Painter& p, const platform::TestAdView& ad) {
+void drawControls(Painter& p, const platform::TestAdView& ad, const AdWords& w) {
     namespace L = platform::test_ad_layout;
     const auto& cd = L::countdown;
     p.ellipse(cd.x + cd.w / 2, cd.y + cd.h / 2, cd.w / 2, cd.h / 2, rgb(0xffffff, 60));
@@ -171,23 +196,23 @@ void drawControls(Painter& p, const platform::TestAdView& ad) {
     if (done > 0)
         p.roundRect({bar.x, bar.y, std::max(bar.h, static_cast<float>(bar.w * done)), bar.h},
                     bar.h / 2, rgb(0xf4c430));
-    p.text(ad.rewarded ? "Reward in " + std::to_string(ad.secondsLeft()) + " s"
-                       : "Ad ends in " + std::to_string(ad.secondsLeft()) + " s",
-           bar.x + bar.w / 2, bar.y - 24, 16, rgb(0xffffff, 220));
+    p.text(withSeconds(ad.rewarded ? w.rewardIn : w.endsIn, ad.secondsLeft()), bar.x + bar.w / 2,
+           bar.y - 24, 16, rgb(0xffffff, 220));
 }
 
 }  // namespace
 
 void drawTestAd(SDL_Renderer* renderer, const CanvasPlacement& canvas,
-                const platform::TestAdView& ad) {
+                const platform::TestAdView& ad, int language) {
     if (!ad.showing || !renderer) return;
     SDL_BlendMode old;
     SDL_GetRenderDrawBlendMode(renderer, &old);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     Painter p(renderer, canvas);
     p.backdrop(rgb(0x1b1f3b), rgb(0x5b4b8a));
-    drawCard(p, ad);
-    drawControls(p, ad);
+    const AdWords& words = wordsFor(language);
+    drawCard(p, ad, words);
+    drawControls(p, ad, words);
     SDL_SetRenderDrawBlendMode(renderer, old);
 }
 

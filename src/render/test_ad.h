@@ -13,9 +13,10 @@ struct CanvasPlacement {
 };
 
 // Covers the whole render target: backdrop, the card with the ad, the countdown, the close button
-// and a progress bar. Draws nothing when no ad is showing.
+// and a progress bar, its words in the game's language (0 English, else Turkish). Draws nothing
+// when no ad is showing.
 void drawTestAd(SDL_Renderer* renderer, const CanvasPlacement& canvas,
-                const platform::TestAdView& ad);
+                const platform::TestAdView& ad, int language = 0);
 
 // Closes the fonts the test ad opened (they are kept between frames otherwise).
 void releaseTestAdFonts();

@@ -25,10 +25,28 @@ int textWidth(TTF_Font* font, const std::string& s) {
     return w;
 }
 
+// A run of three or more spaces is how a text asks for a new line; one or two stay spaces.
+std::string withLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t run = text.find_first_not_of(' ', i);
+        if (run == std::string::npos) run = text.size();
+        if (run == i) {
+            out += text[i++];
+            continue;
+        }
+        out.append(run - i >= 3 ? std::string(1, '\n') : std::string(run - i, ' '));
+        i = run;
+    }
+    return out;
+}
+
 // Splits the text into lines no wider than maxW (0: no limit), breaking at spaces and at
 // newlines. False if a single word is wider than maxW.
-bool wrapLines(TTF_Font* font, const std::string& text, int maxW, std::vector<std::string>& out) {
+bool wrapLines(TTF_Font* font, const std::string& shown, int maxW, std::vector<std::string>& out) {
     out.clear();
+    std::string text = withLineBreaks(shown);
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
@@ -60,10 +78,20 @@ bool wrapLines(TTF_Font* font, const std::string& text, int maxW, std::vector<st
     return true;
 }
 
-// Lines stand a line skip apart; the last one is a full glyph row high.
-int blockHeight(TTF_Font* font, size_t lines) {
-    if (lines == 0) return 0;
-    return static_cast<int>(lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+// How far a line's glyphs reach down from its top: the font's height, or more where a glyph
+// descends below the font's own descent (DejaVu's "g" does at some sizes).
+int lineHeight(TTF_Font* font, const std::string& line) {
+    int w = 0, h = 0;
+    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) h = 0;
+    return std::max(h, TTF_FontHeight(font));
+}
+
+// Lines stand a line skip apart; the block reaches as far down as the deepest line's glyphs.
+int blockHeight(TTF_Font* font, const std::vector<std::string>& lines) {
+    int h = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        h = std::max(h, static_cast<int>(i) * TTF_FontLineSkip(font) + lineHeight(font, lines[i]));
+    return h;
 }
 
 struct Layout {
@@ -78,7 +106,7 @@ bool layOut(Fonts& fonts, const TextRequest& r, int px, Layout& l) {
     l.font = fonts.get(r.bold, px);
     if (!l.font) return false;
     bool fitsWidth = wrapLines(l.font, r.text, r.boxW, l.lines);
-    return fitsWidth && (r.boxH <= 0 || blockHeight(l.font, l.lines.size()) <= r.boxH);
+    return fitsWidth && (r.boxH <= 0 || blockHeight(l.font, l.lines) <= r.boxH);
 }
 
 // The largest size up to the wanted one at which the text fits its box (the smallest size when
@@ -100,6 +128,36 @@ Layout fit(Fonts& fonts, const TextRequest& r) {
     return l;
 }
 
+// The box of the pixels each line puts down where the block would place it.
+void inkOf(const Layout& l, Align align, TextFit& out) {
+    int skip = TTF_FontLineSkip(l.font);
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        if (l.lines[i].empty()) continue;
+        SurfacePtr s(TTF_RenderUTF8_Blended(l.font, l.lines[i].c_str(), SDL_Color{0, 0, 0, 255}));
+        if (!s || SDL_LockSurface(s.get()) != 0) continue;
+        int x0 = align == Align::Left    ? 0
+                 : align == Align::Right ? out.w - s->w
+                                         : (out.w - s->w) / 2;
+        int y0 = static_cast<int>(i) * skip;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 r = 0, g = 0, b = 0, a = 0;
+                SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+                if (a == 0) continue;
+                int px = x0 + x, py = y0 + y;
+                if (!out.inked) out.inkLeft = out.inkRight = px, out.inkTop = out.inkBottom = py;
+                out.inked = true;
+                out.inkLeft = std::min(out.inkLeft, px), out.inkTop = std::min(out.inkTop, py);
+                out.inkRight = std::max(out.inkRight, px + 1);
+                out.inkBottom = std::max(out.inkBottom, py + 1);
+            }
+        }
+        SDL_UnlockSurface(s.get());
+    }
+}
+
 }  // namespace
 
 TextFit measureText(Fonts& fonts, const TextRequest& r) {
@@ -108,8 +166,9 @@ TextFit measureText(Fonts& fonts, const TextRequest& r) {
     if (!l.font) return out;
     out.pixels = l.pixels;
     for (const auto& line : l.lines) out.w = std::max(out.w, textWidth(l.font, line));
-    out.h = blockHeight(l.font, l.lines.size());
+    out.h = blockHeight(l.font, l.lines);
     out.fits = (r.boxW <= 0 || out.w <= r.boxW) && (r.boxH <= 0 || out.h <= r.boxH);
+    inkOf(l, r.align, out);
     return out;
 }
 
@@ -162,7 +221,7 @@ TextImage TextCache::render(const TextRequest& r) {
         if (s) w = std::max(w, s->w);
         rendered.push_back(std::move(s));
     }
-    int h = std::max(1, blockHeight(l.font, rendered.size()));
+    int h = std::max(1, blockHeight(l.font, l.lines));
     SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!block) return img;
     SDL_FillRect(block.get(), nullptr, SDL_MapRGBA(block->format, c.r, c.g, c.b, 0));

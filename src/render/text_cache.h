@@ -45,11 +45,14 @@ struct TextImage {
 };
 
 // How a request lays out: the font size it shrinks to, the block it takes (descenders
-// included) and whether that fits the box.
+// included) and whether that fits the box; and where its glyphs' pixels lie in the block, each
+// line rendered on its own (so a glyph that reaches past the block shows as ink outside it).
 struct TextFit {
     int pixels = 0;
     int w = 0, h = 0;
     bool fits = false;
+    bool inked = false;                                        // any pixel drawn at all
+    int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;  // right and bottom exclusive
 };
 TextFit measureText(Fonts& fonts, const TextRequest& request);
 

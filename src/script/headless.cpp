@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/format.h"
+#include "core/keys.h"
 #include "core/stage_id.h"
 #include "platform/ad_sdk.h"
 #include "render/png.h"
@@ -217,7 +218,7 @@ void ad(Line& l) {
 void screenshot(Line& l) {
     std::string error;
     if (!render::renderToPng(l.app.engine(), l.app.options().assetsDir, l.args[0], error,
-                             l.app.services().ads))
+                             l.app.services().ads, l.app.store().getInt(core::keys::dil.str())))
         throw ScriptError{"screenshot failed: " + error};
 }
 

@@ -1,9 +1,6 @@
 #include "stage/notices.h"
 
-#include <optional>
-
 #include "engine/scene.h"
-#include "engine/screen_layout.h"
 
 namespace stage {
 
@@ -38,26 +35,10 @@ engine::Routine Notices::run(size_t index) {
     for (const std::string& name : row.shows) {
         engine::Object* shown = object(name);
         if (!shown) continue;
-        place(shown);
         shown->setActive(true);
         co_await engine::wait(2.0);
         shown->setActive(false);
     }
-}
-
-// A notice stands where its scene puts it, unless the press that caused it is under it: then it
-// moves to the bottom of its panel, off the row just tapped.
-void Notices::place(engine::Object* notice) {
-    float home = homeY_.try_emplace(notice, notice->y).first->second;
-    notice->y = home;
-    engine::Scene* scene = owner_ ? owner_->scene : nullptr;
-    std::optional<engine::Vec2> at = scene ? scene->pressPoint() : std::nullopt;
-    if (!at || !notice->parent) return;
-    engine::ScreenLayout layout = scene->layout();
-    engine::Rect r = layout.rectOf(*notice);
-    float reach = 24 * layout.scale();  // a finger's width around the notice
-    if (at->y < r.y - reach || at->y > r.y + r.h + reach) return;
-    notice->y = notice->parent->h - notice->h - 12;
 }
 
 engine::Object* Notices::object(const std::string& name) const {

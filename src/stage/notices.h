@@ -1,8 +1,8 @@
 #pragma once
 // The short notices of a stage ("not enough eggs", "eggs per tap increased"): each hides its own
-// list of sibling notices, then shows one or two objects for 2 s each. Both stages run theirs
-// through this unit; a stage gives its table by object names.
-#include <map>
+// list of sibling notices, then shows one or two objects for 2 s each (the scene places them,
+// engine::Scene::settleNotices). Both stages run theirs through this unit; a stage gives its
+// table by object names.
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,12 +32,10 @@ public:
 
 private:
     engine::Routine run(size_t index);
-    void place(engine::Object* notice);
     engine::Object* object(const std::string& name) const;
 
     std::vector<NoticeRow> rows_;
     std::vector<std::pair<std::string, engine::Object*>> objects_;
-    std::map<const engine::Object*, float> homeY_;
     engine::Component* owner_ = nullptr;
 };
 

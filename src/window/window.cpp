@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "audio/music.h"
+#include "core/keys.h"
 #include "platform/ad_sdk.h"
 #include "platform/bounded_read.h"
 #include "render/scene_renderer.h"
@@ -29,8 +30,6 @@ constexpr int kDefaultFrameRate = 60;
 // that each step stays under kMaxFrameDelta, so game time runs on as usual.
 constexpr int kHiddenFrameRate = 4;
 constexpr int kHoldingFrameRate = 500;
-// While a test ad covers the screen every press belongs to it, wherever it lands.
-const std::string kAdButton = "(test ad)";
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -108,6 +107,7 @@ private:
     bool hidden_ = false;
     bool redraw_ = true;  // draw the next frame even if it looks like the last
     bool adDrawn_ = false;
+    bool adBeforeLastFrame_ = false;  // the ad showed when the last events were read
     bool presented_ = false;
     bool iconSet_ = false;
     bool softwareWindow_ = false;
@@ -203,12 +203,15 @@ void GameWindow::toggleFullscreen() {
 
 void GameWindow::handleEvents(InputActions& actions) {
     engine::Scene* scene = app_.engine().scene();
-    bool ad = adShowing();
-    auto buttonAt = [scene, ad](engine::Vec2 p) -> std::string {
-        if (ad) return kAdButton;
+    auto buttonAt = [scene](engine::Vec2 p) -> std::string {
         const engine::Object* o = scene ? scene->buttonAt(p.x, p.y) : nullptr;
         return o && o->interactable ? o->name : std::string();
     };
+    // The events read now were made while the last frame was on screen: an ad that opened in
+    // that frame was not there yet when the player pressed.
+    bool ad = adShowing();
+    input_.setAdCovers(ad && adBeforeLastFrame_);
+    adBeforeLastFrame_ = ad;
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_.handle(e, space_, buttonAt, actions);
 }
@@ -218,13 +221,14 @@ bool GameWindow::adShowing() const {
     return ads && ads->view().showing;
 }
 
-// Taps and the back key go to the test ad while it shows, to the game otherwise.
+// Presses go where they started; the back key goes to the test ad while it shows.
 void GameWindow::deliver(const InputActions& in) {
     platform::AdSdk* ads = app_.ads();
-    for (auto t : in.taps) {
+    for (auto t : in.adTaps) {
         engine::Vec2 c = space_.view.toCanvas(t.x, t.y);  // the test ad lies in the column
-        if (!(ads && ads->tap(c.x, c.y))) app_.engine().queueTap(t.x, t.y);
+        if (ads) ads->tap(c.x, c.y);
     }
+    for (auto t : in.taps) app_.engine().queueTap(t.x, t.y);
     bool back = in.back && !(ads && ads->close());
     // The back key closes the panel on top first, as its "ok" would.
     engine::Scene* scene = app_.engine().scene();
@@ -249,7 +253,7 @@ void GameWindow::render() {
     if (ad && drew) {
         const render::View& v = space_.view;
         render::drawTestAd(renderer_.get(), render::CanvasPlacement{v.scale, v.canvasX, v.canvasY},
-                           app_.ads()->view());
+                           app_.ads()->view(), app_.store().getInt(core::keys::dil.str()));
     }
     if (drew) {  // a held frame still owes the screen its redraw
         adDrawn_ = ad;

@@ -20,7 +20,7 @@ bool isBackKey(const SDL_Keysym& k) {
 }  // namespace
 
 void InputRouter::down(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt) {
-    hold = Hold{buttonAt(at), true};
+    hold = adCovers_ ? Hold{{}, true, true} : Hold{buttonAt(at), true, false};
 }
 
 void InputRouter::move(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt) {
@@ -30,6 +30,7 @@ void InputRouter::move(std::optional<Hold>& hold, engine::Vec2 at, const ButtonA
 // A press counts where it is released on the button it started on, as on a phone.
 void InputRouter::up(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt,
                      InputActions& out) {
+    if (hold && hold->onAd) out.adTaps.push_back(at);
     if (hold && !hold->button.empty() && buttonAt(at) == hold->button) out.taps.push_back(at);
     hold.reset();
 }

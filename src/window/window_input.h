@@ -18,9 +18,10 @@ struct PointerSpace {
 };
 
 struct InputActions {
-    std::vector<engine::Vec2> taps;  // output pixels
-    std::vector<bool> pauses;        // pause (true) and resume (false), in order
-    bool back = false;               // the back key was released
+    std::vector<engine::Vec2> taps;    // on the game's buttons, output pixels
+    std::vector<engine::Vec2> adTaps;  // on the test ad, output pixels
+    std::vector<bool> pauses;          // pause (true) and resume (false), in order
+    bool back = false;                 // the back key was released
     bool quit = false;
     bool toggleFullscreen = false;
     bool redraw = false;  // the window's contents were lost or resized
@@ -28,8 +29,13 @@ struct InputActions {
 
 class InputRouter {
 public:
-    // The name of the pressable button under an output pixel, "" for none.
+    // The name of the game's pressable button under an output pixel, "" for none.
     using ButtonAt = std::function<std::string(engine::Vec2)>;
+
+    // Whether the test ad covers the screen for the presses that start from now on. A press
+    // belongs to what was on screen when it went down: one that started on the game ends
+    // there, even if an ad opened in between.
+    void setAdCovers(bool on) { adCovers_ = on; }
 
     void handle(const SDL_Event& e, const PointerSpace& space, const ButtonAt& buttonAt,
                 InputActions& out);
@@ -43,6 +49,7 @@ private:
     struct Hold {
         std::string button;
         bool over = true;
+        bool onAd = false;
     };
     void down(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt);
     void move(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt);
@@ -52,6 +59,7 @@ private:
     std::optional<Hold> mouse_;
     std::map<SDL_FingerID, std::optional<Hold>> fingers_;
     bool paused_ = false;
+    bool adCovers_ = false;
 };
 
 }  // namespace window

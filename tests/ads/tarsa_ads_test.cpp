@@ -91,6 +91,23 @@ TEST(TarsaADS, ARewardPressedDuringTheInterstitialWaitLoadsTheRewardedPlacementT
     EXPECT_EQ(f.count("Loading Ad: Interstitial_Android"), 0);
 }
 
+// The pressed offer's place shows its ad loading until the ad is on screen or has failed.
+TEST(TarsaADS, APressedOfferShowsItsAdLoadingUntilTheAdShowsOrFails) {
+    for (AdScript outcome : {AdScript::Completed, AdScript::LoadFail, AdScript::ShowFail}) {
+        Fixture f;
+        double ready = initialised(f);
+        f.until(ready + 31);
+        f.sdk->script(outcome);
+        ASSERT_TRUE(f.scene().click("ikixegg"));
+        EXPECT_TRUE(f.obj("adLoading").activeSelf);
+        EXPECT_EQ(f.obj("adLoadingIcon").art, "icon_ad.svg");
+        EXPECT_FALSE(f.sdk->view().showing);
+        f.seconds(0.5);
+        EXPECT_FALSE(f.obj("adLoading").activeSelf) << static_cast<int>(outcome);
+        EXPECT_EQ(f.sdk->view().showing, outcome == AdScript::Completed);
+    }
+}
+
 // The second load's show fails while the first rewarded ad is on screen; the watched ad pays.
 TEST(TarsaADS, ARewardedAdWatchedToTheEndPaysOnceEvenWhenItsPlacementLoadedTwice) {
     for (const char* offer : {"ikixad", "paraad"}) {

@@ -66,6 +66,23 @@ TEST(TestAdDrawing, CoversTheWholeTargetWithTheCloseButtonWhereTapsFindIt) {
     EXPECT_LT(behind.r + behind.g + behind.b, 3 * 150) << "the dark backdrop beside it";
 }
 
+// The ad's words follow the game's language: the two pictures differ where the words stand.
+TEST(TestAdDrawing, ItsWordsFollowTheLanguage) {
+    ASSERT_EQ(TTF_Init(), 0);
+    Target en(540, 960), tr(540, 960);
+    render::drawTestAd(en.renderer, {}, rewardedAd(12.4), 0);
+    render::drawTestAd(tr.renderer, {}, rewardedAd(12.4), 1);
+    TTF_Quit();
+    const auto& card = platform::test_ad_layout::card;
+    int differ = 0;
+    for (int y = static_cast<int>(card.y + 30); y < card.y + 70; ++y)
+        for (int x = static_cast<int>(card.x); x < card.x + card.w; ++x) {
+            SDL_Color a = en.at(x, y), b = tr.at(x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(differ, 200) << "the title reads differently";
+}
+
 TEST(TestAdDrawing, DrawsNothingWithoutAnAd) {
     Target t(540, 960);
     render::drawTestAd(t.renderer, {}, platform::TestAdView{});

@@ -10,6 +10,7 @@
 
 #include "../frontend/run_binary.h"
 #include "autoplay/player.h"
+#include "autoplay/plot.h"
 #include "autoplay/report.h"
 #include "core/keys.h"
 #include "game/balances.h"
@@ -108,10 +109,18 @@ TEST(Autoplay, PlaysTheFarmToALadderTopAndItsTimelineAgreesWithTheStore) {
     std::string md((std::istreambuf_iterator<char>(summary)), {});
     for (const Milestone& m : run.milestones)
         EXPECT_NE(md.find("| " + m.name + " |"), std::string::npos);
+    // Purchases by the names the player sees, the handler beside them for scripts.
+    EXPECT_NE(md.find("| Better than tap (ladder top) | tavukupgrade |"), std::string::npos) << md;
+    EXPECT_EQ(md.find("\"reb\""), std::string::npos);
     std::ifstream csv(report.path() + "/timeline.csv");
     size_t lines = 0;
-    for (std::string l; std::getline(csv, l);) ++lines;
+    bool named = false;
+    for (std::string l; std::getline(csv, l);) {
+        ++lines;
+        named = named || l.find(",Better than tap,tavukupgrade,1,") != std::string::npos;
+    }
     EXPECT_EQ(lines, run.rows.size() + 1);
+    EXPECT_TRUE(named);
     SDL_Surface* png = IMG_Load((report.path() + "/progress.png").c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
     EXPECT_GT(png->w, 1000);
@@ -146,6 +155,75 @@ TEST(Autoplay, ACheapWholeGameLaunchesBuysTheShipAndRebirthsOntoTheFarm) {
     double moonEggs = 0;
     for (const Row& r : run.rows) moonEggs = std::max(moonEggs, r.earned[2]);
     EXPECT_GT(moonEggs, 1e8);
+    // The time on each stage: the farm up to the launch, the moon up to the rebirth, in round 1.
+    ASSERT_GE(run.periods.size(), 2u);
+    EXPECT_EQ(run.periods[0].stage, "farm");
+    EXPECT_EQ(run.periods[1].stage, "moon");
+    for (int i : {0, 1}) EXPECT_EQ(run.periods[i].round, 1);
+    double launch = -1, rebirth = -1;
+    for (const Milestone& m : run.milestones) {
+        if (m.name == "launch to the moon") launch = m.time;
+        if (m.name == "rebirth 1") rebirth = m.time;
+    }
+    EXPECT_NEAR(run.periods[0].to, launch, 5);
+    EXPECT_NEAR(run.periods[1].to, rebirth, 5);
+    EXPECT_NEAR(run.periods[1].from, run.periods[0].to, 1e-9);
+}
+
+// Two rounds of made-up milestones: the second round's are set against the first's, each from
+// the start of its round, and every stage and round has its time.
+TEST(Autoplay, TheReportTimesEachStageAndRoundAndSetsRoundTwoAgainstRoundOne) {
+    autoplay::Run r;
+    r.periods = {{1, "farm", 0, 1000},
+                 {1, "moon", 1000, 1500},
+                 {2, "farm", 1500, 2000},
+                 {2, "moon", 2000, 2250},
+                 {3, "farm", 2250, 2250}};
+    r.milestones = {{"launch to the moon", 1000, "reachthemoon"},
+                    {"rebirth 1", 1500, ""},
+                    {"round 2: launch to the moon", 2000, "reachthemoon"}};
+    std::string periods = periodTable(r), rounds = roundTable(r);
+    EXPECT_NE(periods.find("| 1 | moon | 0:16:40 | 0:25:00 | 0:08:20 |"), std::string::npos)
+        << periods;
+    EXPECT_NE(periods.find("| 2 | **whole round** | 0:25:00 | 0:37:30 | **0:12:30** |"),
+              std::string::npos)
+        << periods;
+    EXPECT_EQ(periods.find("| 3 |"), std::string::npos) << "the farm the run ends on";
+    EXPECT_NE(rounds.find("| launch to the moon | 0:16:40 | 0:08:20 | 0.50 |"), std::string::npos)
+        << rounds;
+    r.periods.resize(2);
+    EXPECT_EQ(roundTable(r), "") << "one round has nothing to set against";
+}
+
+// The milestones' numbers over the plot: as near their lines as they can be, never on top of
+// each other, inside the strip, in more rows only when one is too short.
+TEST(Autoplay, MilestoneNumbersNeverOverlap) {
+    struct Case {
+        std::vector<int> xs;
+        int rows;
+    } cases[] = {{{100, 300, 500}, 1},
+                 {{500, 501, 502, 503, 504, 505, 506, 507}, 1},
+                 {std::vector<int>(60, 990), 2},
+                 {{10, 10, 10}, 1}};
+    for (const Case& c : cases) {
+        std::vector<int> widths(c.xs.size(), 18);
+        auto placed = plot::placeMarks(c.xs, widths, 80, 1000);
+        int rows = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            rows = std::max(rows, placed[i].row + 1);
+            EXPECT_GE(placed[i].left, 80);
+            EXPECT_LE(placed[i].left + widths[i], 1000);
+            for (size_t j = 0; j < i; ++j) {
+                if (placed[j].row != placed[i].row) continue;
+                EXPECT_TRUE(placed[j].left + widths[j] <= placed[i].left ||
+                            placed[i].left + widths[i] <= placed[j].left)
+                    << i << " and " << j;
+            }
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+    // Alone, a number stands right over its line.
+    EXPECT_EQ(plot::placeMarks({300}, {18}, 80, 1000)[0].left, 291);
 }
 
 // The strategies on the shipped balance, from store states a player meets.
@@ -208,7 +286,8 @@ TEST(Autoplay, TheComparisonSetsMilestonesSideBySide) {
             row.coins[0] = row.earned[0] = t * 10;
             r.rows.push_back(row);
         }
-        r.milestones = {{"first chicken", chicken}, {"launch to the moon", launch}};
+        r.milestones = {{"first chicken", chicken, "tavukupgrade"},
+                        {"launch to the moon", launch, "reachthemoon"}};
         return r;
     };
     TempDir report;

@@ -23,6 +23,14 @@ TEST(FormatAmount, ThresholdsAndSuffixes) {
     for (const auto& c : cases) EXPECT_EQ(core::formatAmount(c.amount), c.shown) << c.amount;
 }
 
+TEST(FormatRate, AtMostThreeSignificantDigitsBelowAThousandThenTheSuffixes) {
+    const Case cases[] = {
+        {34.0f / 3, "11.3"}, {0.5f, "0.5"},     {0.0f, "0"},        {123.456f, "123"},
+        {99.96f, "100"},     {999.6f, "1.00K"}, {1250.0f, "1.25K"}, {2.5e9f, "2.50B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::formatRate(c.amount), c.shown) << c.amount;
+}
+
 TEST(FormatAmount, ThresholdIsTheNearestFloat) {
     // 1e12 as a float is 999,999,995,904: exactly the threshold, so it is already "T".
     EXPECT_EQ(core::formatAmount(999999995904.0f), "1.00T");

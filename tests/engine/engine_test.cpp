@@ -102,6 +102,62 @@ TEST(Scene, ClicksAndTapsReachOnlyVisiblePressableButtons) {
     EXPECT_EQ(countOf(f.events, "press"), 2);
 }
 
+// A panel with a title, a close button and three rows, a notice of its own in the rows' text
+// column over the first row, and one over the field that would cover the panel's title.
+json noticeScene() {
+    return json::parse(R"({"name": "notices", "objects": [
+      {"name": "root", "kind": "panel", "w": 0, "h": 0, "components": [{"type": "Probe"}]},
+      {"name": "panel", "kind": "panel", "close": "Probe.press", "x": 20, "y": 200, "w": 500, "h": 420},
+      {"name": "title", "kind": "label", "parent": "panel", "x": 20, "y": 8, "w": 360, "h": 40, "text": "Shop"},
+      {"name": "ok", "kind": "button", "parent": "panel", "x": 400, "y": 8, "w": 90, "h": 42, "handler": "Probe.press"},
+      {"name": "row1", "kind": "panel", "parent": "panel", "x": 10, "y": 60, "w": 480, "h": 100},
+      {"name": "buy1", "kind": "button", "parent": "row1", "x": 320, "y": 20, "w": 150, "h": 60, "handler": "Probe.press"},
+      {"name": "row2", "kind": "panel", "parent": "panel", "x": 10, "y": 168, "w": 480, "h": 100},
+      {"name": "buy2", "kind": "button", "parent": "row2", "x": 320, "y": 20, "w": 150, "h": 60, "handler": "Probe.press"},
+      {"name": "row3", "kind": "panel", "parent": "panel", "x": 10, "y": 276, "w": 480, "h": 100},
+      {"name": "buy3", "kind": "button", "parent": "row3", "x": 320, "y": 20, "w": 150, "h": 60, "handler": "Probe.press"},
+      {"name": "rowNotice", "kind": "panel", "notice": true, "parent": "panel", "x": 20, "y": 54, "w": 280, "h": 60, "active": false},
+      {"name": "fieldNotice", "kind": "panel", "notice": true, "x": 40, "y": 190, "w": 460, "h": 80, "active": false}
+    ]})");
+}
+
+TEST(Scene, NoticesComeOneAtATimeBesideWhatWasPressedAndClearOfThePanelsTitle) {
+    Fixture f({{0, noticeScene()}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    f.frames(1);
+    engine::Scene& s = *f.eng->scene();
+    auto rect = [&s](const std::string& n) { return s.layout().rectOf(*s.find(n)); };
+    auto clear = [](engine::Rect a, engine::Rect b) {
+        return a.y + a.h <= b.y || b.y + b.h <= a.y || a.x + a.w <= b.x || b.x + b.w <= a.x;
+    };
+    engine::Object& row = *s.find("rowNotice");
+    engine::Object& field = *s.find("fieldNotice");
+    for (int i = 1; i <= 3; ++i) {
+        std::string buy = "buy" + std::to_string(i), inRow = "row" + std::to_string(i);
+        row.setActive(false);
+        f.frames(1);
+        ASSERT_TRUE(s.click(buy));
+        row.setActive(true);
+        f.frames(1);  // placed before the frame is drawn
+        engine::Rect n = rect("rowNotice"), r = rect(inRow);
+        EXPECT_TRUE(n.y >= r.y && n.y + n.h <= r.y + r.h) << "beside " << buy;
+        for (const char* other : {"title", "ok", "buy1", "buy2", "buy3"})
+            EXPECT_TRUE(clear(n, rect(other))) << buy << " pressed, over " << other;
+    }
+    // A wide notice over the field, shown while the panel is open, keeps off its title and close
+    // button and off the control pressed, and replaces the notice showing.
+    field.setActive(true);
+    f.frames(1);
+    EXPECT_FALSE(row.activeSelf) << "replaced";
+    for (const char* other : {"title", "ok", "buy3"})
+        EXPECT_TRUE(clear(rect("fieldNotice"), rect(other))) << other;
+    // The one shown last stays, whichever showed first.
+    row.setActive(true);
+    f.frames(1);
+    EXPECT_TRUE(row.activeSelf);
+    EXPECT_FALSE(field.activeSelf);
+}
+
 TEST(Scene, SpawnedCopiesMoveWithTheirVelocityAndCanBeDestroyed) {
     json doc = sceneWithProbe("zero");
     doc["objects"].push_back(

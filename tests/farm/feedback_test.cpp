@@ -107,22 +107,29 @@ TEST(Feedback, PriceButtonsAreMarkedShortAffordableOrFinished) {
 }
 
 // A notice that would cover the row just tapped moves to the bottom of its panel.
-TEST(Feedback, TheResultNoticeKeepsOffTheRowJustTapped) {
+TEST(Feedback, TheResultNoticeStandsBesideTheButtonJustPressed) {
     FarmFixture f;
     auto& farm = f.enter();
     f.press("tutkapat");
     f.press("upgradeAc");
     farm.egg = 0;
     auto& scene = *f.eng->scene();
-    const float home = f.obj("notEnough").y;
-    ASSERT_TRUE(scene.click("chickenBuyButton"));  // the first row, under the notice's place
-    ASSERT_TRUE(f.shown("notEnough"));
-    engine::Rect notice = scene.layout().rectOf(f.obj("notEnough"));
-    engine::Rect row = scene.layout().rectOf(f.obj("chickenRow"));
-    EXPECT_TRUE(notice.y >= row.y + row.h || notice.y + notice.h <= row.y) << "covers the row";
-    f.seconds(2.1);
-    ASSERT_TRUE(scene.click("tapBuyButton"));  // a row further down: the notice stays put
-    EXPECT_EQ(f.obj("notEnough").y, home);
+    auto clear = [](engine::Rect a, engine::Rect b) {
+        return a.y + a.h <= b.y || b.y + b.h <= a.y || a.x + a.w <= b.x || b.x + b.w <= a.x;
+    };
+    for (auto [button, row] : {std::pair{"chickenBuyButton", "chickenRow"},
+                               {"tapBuyButton", "tapRow"},
+                               {"moonBuyButton", "moonRow"}}) {
+        ASSERT_TRUE(scene.click(button)) << button;
+        f.frames(1);  // placed before the frame is drawn
+        ASSERT_TRUE(f.shown("notEnough")) << button;
+        engine::ScreenLayout l = scene.layout();
+        engine::Rect notice = l.rectOf(f.obj("notEnough")), r = l.rectOf(f.obj(row));
+        EXPECT_TRUE(notice.y >= r.y && notice.y + notice.h <= r.y + r.h) << "beside " << button;
+        for (const char* other : {button, "upText", "upgradePanelClose"})
+            EXPECT_TRUE(clear(notice, l.rectOf(f.obj(other)))) << button << ": over " << other;
+        f.seconds(2.1);
+    }
 }
 
 // The top bar shows the chickens' eggs per second and fills a bar towards the next payout.

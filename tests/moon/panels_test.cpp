@@ -19,12 +19,12 @@ TEST(MoonNotices, BothShowsIncomingEggsThenTheCooldownTwoSecondsEach) {
     f.press("chickupgrade");
     EXPECT_TRUE(f.active("notEnough"));
     EXPECT_FALSE(f.active("eggin"));
-    // ... but the first routine still shows its second object when its 2 s are over.
+    // ... the first routine still shows its second object when its 2 s are over, and that one,
+    // the newest, replaces the refusal: one notice at a time.
     f.seconds(1.1);
     EXPECT_TRUE(f.active("cooldown"));
-    EXPECT_TRUE(f.active("notEnough"));
-    f.seconds(1.0);
     EXPECT_FALSE(f.active("notEnough"));
+    f.seconds(1.0);
     EXPECT_TRUE(f.active("cooldown"));
     f.seconds(1.0);
     EXPECT_FALSE(f.active("cooldown"));

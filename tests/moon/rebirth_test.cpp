@@ -2,6 +2,7 @@
 // that restarts the farm with a higher multiplier and only the kept settings, the full reset, and
 // a moon save recovered from the cloud on the farm.
 #include "moon_fixture.h"
+#include "presentation/rebirth_news.h"
 
 namespace {
 
@@ -95,6 +96,12 @@ TEST(MoonRebirth, KeepsOnlyTheSettingsRaisesTheMultiplierAndOpensAFreshFarm) {
     EXPECT_FALSE(f.obj("tutmenu").activeSelf);  // no farm tutorial after a rebirth
     f.eng->scene()->invoke("AutoEgg.moneyUp");
     EXPECT_EQ(farm.egg, 3.0f);  // every tap tripled
+    // The fresh farm says what the rebirth gave, in the kept language, for a few seconds.
+    f.frames(1);
+    EXPECT_TRUE(f.obj("rebirthNotice").visible());
+    EXPECT_EQ(f.obj("rebirthNoticeText").text, "gelir x3");
+    f.seconds(presentation::RebirthNews::kSeconds + 0.1);
+    EXPECT_FALSE(f.obj("rebirthNotice").activeSelf);
 }
 
 TEST(MoonRebirth, EveryCommitHoldsTheOldGameOrTheNewOneNeverAStoreWithoutTheMultiplier) {
@@ -166,6 +173,8 @@ TEST(MoonReset, AskingAndDecliningChangesNothingConfirmingWipesEverything) {
     EXPECT_EQ(f.prefs.getInt(k::ses), 0);  // music on again, as the farm writes it for a new game
     for (core::Key gone : {k::saver, k::chick, k::pegg, k::moon})
         EXPECT_FALSE(f.store.contains(gone.str())) << gone.name;
+    f.frames(1);
+    EXPECT_FALSE(f.obj("rebirthNotice").activeSelf) << "a reset gives nothing to tell";
 }
 
 TEST(MoonLaunch, TheFarmLaunchesForEnoughOfBothAndTheMoonOpensFresh) {

@@ -65,10 +65,12 @@ TEST(OfflineScenarios, TheSecondRunPaysTheTimeAwayByTheNetworkClock) {
         float eggs;
         const char *label, *caption;
         int size;
+        int goldCycle = 0;  // 0: the forage never bought, so no golden eggs and no row for them
     } cases[] = {
         {10, 10, 5, 1, 0, nullptr, nullptr, 0},
         {3600, 7, 15, 2, 7710, "7.71K", "You Earned, max 30mins counts", 12},
         {1800, 7, 15, 2, 7710, "7.71K", "You Earned", 15},
+        {1800, 7, 15, 2, 7710, "7.71K", "You Earned", 15, 30},
         {-100, 1, 15, 1, 0, nullptr, nullptr, 0},  // a clock that went back
     };
     double start = farmStartTime();
@@ -83,7 +85,8 @@ TEST(OfflineScenarios, TheSecondRunPaysTheTimeAwayByTheNetworkClock) {
         UtcTime back{quitMs + c.away * 1000 - clockMs(start)};
         std::string sets = "set bekleme int " + std::to_string(c.cycle) + "\nset miktar float " +
                            std::to_string(c.perCycle) + "\nset reb int " + std::to_string(c.reb) +
-                           "\n";
+                           "\nset goldbekleme int " + std::to_string(c.goldCycle) +
+                           "\nset goldmiktar float 2\n";
         auto second = runGame(dir + utcArg(back), sets + scenario("offline_return.txt"));
         ASSERT_EQ(second.exitCode, 0) << second.err;
         ASSERT_EQ(second.dumps.size(), 2u);
@@ -93,6 +96,12 @@ TEST(OfflineScenarios, TheSecondRunPaysTheTimeAwayByTheNetworkClock) {
         EXPECT_EQ(logHas(d, "quit for: " + std::to_string(c.away) + "  seconds"), c.away > 0);
         EXPECT_EQ(d["objects"]["welcomePanel"]["active"], c.label != nullptr);
         if (c.label) {
+            // Only the rows paid show; a lone one stands between the two rows' places.
+            auto& o = d["objects"];
+            EXPECT_EQ(o["welcomeEggRow"]["active"], true);
+            EXPECT_EQ(o["welcomeGoldRow"]["active"], c.goldCycle > 0);
+            double eggRowY = o["welcomeEggRow"]["rect"][1], panelY = o["welcomePanel"]["rect"][1];
+            EXPECT_NEAR(eggRowY - panelY, c.goldCycle > 0 ? 114 : 147, 1);
             EXPECT_EQ(d["objects"]["EarnEggText"]["text"], c.label);
             EXPECT_EQ(d["objects"]["YouEarnedText"]["text"], c.caption);
             EXPECT_EQ(d["objects"]["YouEarnedText"]["font_size"], c.size);

@@ -87,6 +87,29 @@ TEST(Render, TheLoadingSceneRendersToAPortraitPngWithItsText) {
     }
 }
 
+// Without a frame count the picture is the farm's first frame, not the loading screen.
+TEST(Render, AScreenshotWithoutAFrameCountShowsTheFarm) {
+    testing_support::TempDir tmp;
+    std::string path = tmp.path() + "/farm.png";
+    std::string cmd = std::string(EGGFARM_BINARY) + " --data-dir " + tmp.path() +
+                      "/save --time-server 127.0.0.1:9 --screenshot " + path;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    render::SdlLibs libs;
+    render::SurfacePtr png(IMG_Load(path.c_str()));
+    ASSERT_TRUE(png) << IMG_GetError();
+    render::SurfacePtr s(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    auto at = [&s](int x, int y) {
+        Rgba c;
+        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &c.r, &c.g,
+                    &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(near(at(270, 80), {0xf6, 0xe8, 0xc8, 255}, 24))
+        << "the top bar " << show(at(270, 80));
+    EXPECT_TRUE(near(at(108, 950), {0x72, 0x48, 0x30, 255}, 30))
+        << "the bottom bar " << show(at(108, 950));
+}
+
 // The world through the camera across the whole output, the UI in the letterboxed canvas on
 // top, parents before children, siblings in file order; hidden objects, templates and what
 // lies outside the canvas are not drawn.
@@ -415,6 +438,9 @@ TEST(Render, TextShrinksAndWrapsToStayInsideItsBox) {
          1},
         {"Üstünkörüşçülükçülerimizden", 40, 150, 30, true, 0},
         {"MAX", 25, 0, 0, false, 0},
+        // A long run of spaces stands for a line break; a double space stays one line.
+        {"you can rebirth now!                     rewards after", 20, 0, 0, false, 1},
+        {"two  spaces", 20, 0, 0, false, 0},
     };
     for (const auto& k : cases) {
         render::TextRequest r;
@@ -458,7 +484,8 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
                  {"moonChickenIdleiki", 0},
                  {"spiki", 1.75},
                  {"bump", 0.25},
-                 {"pulse", 0}};
+                 {"pulse", 0},
+                 {"spin", 0}};
     for (const auto& k : cases) {
         bool any = false;
         for (double t = 0; t < 3; t += 0.05) any = any || moved(render::poseFor(k.state, t));
@@ -600,3 +627,33 @@ TEST(WindowInput, AButtonLooksPressedOnlyWhileHeldOnIt) {
 }
 
 }  // namespace
+
+// A press belongs to what was on screen when it went down: one that started on the game's
+// button still buys when an ad opens before the release; one that starts on the ad is the ad's.
+TEST(WindowInput, APressGoesWhereItWentDownWhenAnAdOpensInBetween) {
+    window::PointerSpace space;
+    auto buttonAt = [](engine::Vec2 p) -> std::string { return p.x < 100 ? "buy" : ""; };
+    auto event = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 50;
+        return e;
+    };
+    struct Case {
+        bool adAtDown, adAtUp;
+        size_t gameTaps, adTaps;
+    } cases[] = {
+        {false, false, 1, 0}, {false, true, 1, 0}, {true, true, 0, 1}, {true, false, 0, 1}};
+    for (const Case& c : cases) {
+        window::InputRouter router;
+        window::InputActions out;
+        router.setAdCovers(c.adAtDown);
+        router.handle(event(SDL_MOUSEBUTTONDOWN), space, buttonAt, out);
+        EXPECT_EQ(router.pressed(), c.adAtDown ? "" : "buy");
+        router.setAdCovers(c.adAtUp);
+        router.handle(event(SDL_MOUSEBUTTONUP), space, buttonAt, out);
+        EXPECT_EQ(out.taps.size(), c.gameTaps) << c.adAtDown << c.adAtUp;
+        EXPECT_EQ(out.adTaps.size(), c.adTaps) << c.adAtDown << c.adAtUp;
+    }
+}

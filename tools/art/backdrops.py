@@ -100,7 +100,7 @@ def _fence(a: Art) -> None:
     for y in (top + 8, top + 30):
         a.add(a.rect(-10, y, x0 + 10, 10, WOOD_LIGHT))
         a.add(a.rect(x1 - 10, y, W - x1 + 20, 10, WOOD_LIGHT))
-    for x in [4] + list(range(int(x1) + 12, W, 40)):
+    for x in [14] + list(range(int(x1) + 12, W, 40)):
         picket = f"M{x},{bottom} L{x},{top + 4} L{x + 9},{top - 6} L{x + 18},{top + 4} L{x + 18},{bottom} Z"
         a.add(a.path(picket, WOOD_LIGHT, line=0))
         a.add(a.rect(x + 12, top + 2, 6, bottom - top - 2, WOOD, line=0))
@@ -115,21 +115,54 @@ def farm(a: Art) -> None:
     _cloud(a, 20, 118, 0.8)
     _cloud(a, 410, 140, 0.85)
     _cloud(a, 160, 124, 0.42)
-    # Soft hills on the horizon.
-    a.add(a.path(f"M-10,{HORIZON} C80,270 200,280 300,330 C380,270 480,262 550,300 L550,{HORIZON + 10} L-10,{HORIZON + 10} Z",
-                 HILL))
-    a.add(a.path(f"M-10,{HORIZON + 4} C120,316 260,320 350,346 C430,318 500,318 550,330 L550,{HORIZON + 10} L-10,{HORIZON + 10} Z",
-                 HILL_DARK))
-    # Meadow, a little lighter towards the front; kept plain where things stand.
-    a.add(a.rect(-10, HORIZON, W + 20, H - HORIZON + 10,
-                 a.linear(0, HORIZON, 0, H, [(0, "#72b964"), (0.3, MEADOW), (1, "#93d384")])))
-    for x, y, rx in ((90, 560, 70), (410, 620, 90), (200, 720, 84), (430, 800, 64), (90, 830, 72)):
-        a.add(a.ellipse(x, y, rx, rx * 0.2, "#9ad98a", line=0, opacity=0.45))
+    _hills(a, W, "C40,300 90,268 160,272 C230,276 260,318 300,330 C380,270 480,300 {e},300",
+           "C60,330 200,318 350,346 C430,318 500,330 {e},330")
+    _meadow(a, W, ((90, 560, 70), (410, 620, 90), (200, 720, 84), (430, 800, 64), (90, 830, 72)))
     _fence(a)
     _barn(a)
     spots = [(rnd.uniform(10, 530), rnd.uniform(GROUND + 40, H - 20)) for _ in range(14)]
     for x, y in spots:
         a.add(_tuft(a, x, y, rnd.uniform(0.8, 1.2)))
+
+
+# The strip that repeats beside the farm on a screen wider than it: its hills meet the farm's
+# and its own at the same heights (300 and 330), and its pickets keep the farm's 40 px step.
+SIDE_W = 520
+
+
+def _hills(a: Art, w: float, back: str, front: str) -> None:
+    """Soft hills on the horizon, each ending flat at the same height on both edges."""
+    e = w + 10
+    a.add(a.path(f"M-10,300 {back.format(e=e)} L{e},{HORIZON + 10} L-10,{HORIZON + 10} Z", HILL))
+    a.add(a.path(f"M-10,330 {front.format(e=e)} L{e},{HORIZON + 10} L-10,{HORIZON + 10} Z", HILL_DARK))
+
+
+def _meadow(a: Art, w: float, patches) -> None:
+    """Meadow, a little lighter towards the front; kept plain where things stand."""
+    a.add(a.rect(-10, HORIZON, w + 20, H - HORIZON + 10,
+                 a.linear(0, HORIZON, 0, H, [(0, "#72b964"), (0.3, MEADOW), (1, "#93d384")])))
+    for x, y, rx in patches:
+        a.add(a.ellipse(x, y, rx, rx * 0.2, "#9ad98a", line=0, opacity=0.45))
+
+
+def farm_side(a: Art) -> None:
+    rnd = random.Random(17)
+    w = SIDE_W
+    a.add(a.rect(0, 0, w, HORIZON + 10, a.linear(0, 0, 0, HORIZON, [(0, SKY), (1, SKY_LIGHT)]), line=0))
+    _cloud(a, 250, 150, 0.6)
+    _hills(a, w, "C80,300 150,262 240,270 C330,278 400,316 450,312 C480,308 500,300 {e},300",
+           "C100,330 180,350 260,340 C340,332 460,330 {e},330")
+    _meadow(a, w, ((120, 600, 80), (380, 700, 90), (160, 830, 70)))
+    top, bottom = FENCE
+    for y in (top + 8, top + 30):
+        a.add(a.rect(-10, y, w + 20, 10, WOOD_LIGHT))
+    for x in range(14, w, 40):
+        picket = f"M{x},{bottom} L{x},{top + 4} L{x + 9},{top - 6} L{x + 18},{top + 4} L{x + 18},{bottom} Z"
+        a.add(a.path(picket, WOOD_LIGHT, line=0))
+        a.add(a.rect(x + 12, top + 2, 6, bottom - top - 2, WOOD, line=0))
+        a.add(a.path(picket))
+    for _ in range(10):
+        a.add(_tuft(a, rnd.uniform(10, w - 10), rnd.uniform(GROUND + 40, H - 20), rnd.uniform(0.8, 1.2)))
 
 
 # The moon's layout in world units, shared with the scene: the base's props stand on these
@@ -196,10 +229,8 @@ def moon(a: Art) -> None:
     a.add(a.circle(440, 220, 44))
     # The moon's ground: a far ridge and the near plain, with craters kept clear of the base.
     h = MOON_HORIZON
-    a.add(a.path(f"M-10,{h} C60,{h - 40} 140,{h - 34} 210,{h - 8} C290,{h - 50} 420,{h - 44} 550,{h - 12}"
-                 f" L550,{h + 60} L-10,{h + 60} Z", MOON_DARK))
-    a.add(a.path(f"M-10,{h + 20} C140,{h} 400,{h} 550,{h + 24} L550,970 L-10,970 Z",
-                 a.linear(0, h, 0, H, [(0, "#b4b4c8"), (0.35, MOON), (1, "#d8d8e2")])))
+    _moon_ground(a, W, f"C40,{h - 12} 90,{h - 40} 150,{h - 34} C190,{h - 30} 200,{h - 8} 210,{h - 8}"
+                 f" C290,{h - 50} 420,{h - 44} 480,{h - 20} C510,{h - 12} 530,{h - 12} {{e}},{h - 12}")
     for x, y, rx in ((80, 790, 46), (450, 770, 34), (250, 905, 62), (480, 900, 26), (40, 880, 20), (380, 690, 22)):
         a.add(a.ellipse(x, y, rx, rx * 0.32, MOON_DARK, line=0.8))
         a.add(a.ellipse(x + rx * 0.1, y + rx * 0.06, rx * 0.78, rx * 0.22, "#b6b6c8", line=0))
@@ -208,6 +239,38 @@ def moon(a: Art) -> None:
         a.add(a.circle(x, y, rnd.uniform(2, 4), MOON_DARK, line=0))
     _habitat(a)
     _pad(a)
+
+
+def _stars(a: Art, rnd: random.Random, w: float, count: int) -> None:
+    for _ in range(count):
+        x, y, r = rnd.uniform(0, w), rnd.uniform(0, MOON_HORIZON - 30), rnd.uniform(1.0, 2.6)
+        a.add(a.circle(x, y, r, WHITE, line=0, opacity=rnd.uniform(0.5, 1.0)))
+
+
+def _moon_ground(a: Art, w: float, ridge: str) -> None:
+    """A far ridge and the near plain; both end at the same heights on either edge, so that the
+    strip beside the base continues them."""
+    h, e = MOON_HORIZON, w + 10
+    a.add(a.path(f"M-10,{h - 12} {ridge.format(e=e)} L{e},{h + 60} L-10,{h + 60} Z", MOON_DARK))
+    a.add(a.path(f"M-10,{h + 22} C{w * 0.1},{h + 22} {w * 0.25},{h + 4} {w / 2},{h + 4}"
+                 f" C{w * 0.75},{h + 4} {w * 0.9},{h + 22} {e},{h + 22} L{e},970 L-10,970 Z",
+                 a.linear(0, h, 0, H, [(0, "#b4b4c8"), (0.35, MOON), (1, "#d8d8e2")])))
+
+
+def moon_side(a: Art) -> None:
+    rnd = random.Random(23)
+    w, h = SIDE_W, MOON_HORIZON
+    a.add(a.rect(0, 0, w, h + 20, a.linear(0, 0, 0, h, [(0, SPACE), (1, VIOLET)]), line=0))
+    _stars(a, rnd, w, 70)
+    for x, y in ((120, 180), (400, 300)):
+        a.add(a.path(sparkle_d(x, y, 10), WHITE, line=0))
+    _moon_ground(a, w, f"C60,{h - 12} 120,{h - 36} 200,{h - 30} C280,{h - 24} 330,{h - 44} 400,{h - 30}"
+                 f" C450,{h - 20} 480,{h - 12} {{e}},{h - 12}")
+    for x, y, rx in ((110, 760, 40), (380, 860, 54), (260, 660, 24), (470, 720, 20)):
+        a.add(a.ellipse(x, y, rx, rx * 0.32, MOON_DARK, line=0.8))
+        a.add(a.ellipse(x + rx * 0.1, y + rx * 0.06, rx * 0.78, rx * 0.22, "#b6b6c8", line=0))
+    for _ in range(20):
+        a.add(a.circle(rnd.uniform(10, w - 10), rnd.uniform(h + 40, 950), rnd.uniform(2, 4), MOON_DARK, line=0))
 
 
 def rocket(a: Art) -> None:

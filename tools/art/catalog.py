@@ -14,6 +14,8 @@ CATALOG = {
     "bob": (characters.bob, (160, 160), (110, 110)),
     "backdrop": (backdrops.farm, (540, 960), (540, 960)),
     "moon_backdrop": (backdrops.moon, (540, 960), (540, 960)),
+    "backdrop_side": (backdrops.farm_side, (backdrops.SIDE_W, 960), (backdrops.SIDE_W, 960)),
+    "moon_backdrop_side": (backdrops.moon_side, (backdrops.SIDE_W, 960), (backdrops.SIDE_W, 960)),
     "rocket": (backdrops.rocket, (120, 200), (120, 200)),
     "egg": (things.egg, (100, 125), (36, 45)),
     "egg_golden": (things.golden_egg, (100, 125), (36, 45)),

@@ -106,6 +106,12 @@ def ad(a: Art) -> None:
     a.add(a.poly([(42, 70), (56, 77), (42, 84)], WHITE, line=0.6))
 
 
+def loading(a: Art) -> None:
+    """An ad on its way: three quarters of a ring with a bright head; the game turns it."""
+    a.add(*a.tube("M48,10 A38,38 0 1 1 10,48", GOLD, 9, line=0.7))
+    a.add(a.circle(48, 10, 8, ORANGE, line=0.7))
+
+
 def free(a: Art) -> None:
     with a.local(3, 4, 1.0):
         t.gift(a)
@@ -272,6 +278,7 @@ ICONS = {
     "nowifi": nowifi,
     "ad": ad,
     "free": free,
+    "loading": loading,
     "music_on": music_on,
     "music_off": music_off,
     "close": close,
