@@ -48,7 +48,7 @@ function treeCpu(pid) {
 
 async function firstFrameAndIdle(address, isGame) {
   const profile = b.tempDir('bench');
-  const { child, browser } = await b.launchKillable(profile);
+  const { child, browser, kill } = await b.launchKillable(profile);
   try {
     const page = browser.contexts()[0].pages()[0];
     await page.setViewportSize(VIEW.viewport);
@@ -66,8 +66,7 @@ async function firstFrameAndIdle(address, isGame) {
     const cpu = (treeCpu(child.pid) - before) / IDLE_SECONDS * 100;
     return { first, cpu, wall: Date.now() - opened };
   } finally {
-    child.kill('SIGKILL');
-    await new Promise((ok) => (child.exitCode !== null ? ok() : child.once('exit', ok)));
+    await kill();
     browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }

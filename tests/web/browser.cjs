@@ -69,7 +69,7 @@ async function clickObject(page, name, { touch = false } = {}) {
 async function launchKillable(profile) {
   const child = spawn(chromiumPath(), [...FLAGS, '--headless=new', `--user-data-dir=${profile}`,
     '--remote-debugging-port=0', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const endpoint = await new Promise((ok, fail) => {
     let text = '';
     const timer = setTimeout(() => fail(new Error('chromium did not start: ' + text)), 30000);
@@ -80,7 +80,14 @@ async function launchKillable(profile) {
     });
   });
   const browser = await chromium.connectOverCDP(endpoint);
-  return { child, browser };
+  // The whole browser at once, its helper processes too (it leads a process group of its own).
+  const kill = async () => {
+    try { process.kill(-child.pid, 'SIGKILL'); } catch (e) { /* already gone */ }
+    if (child.exitCode === null && child.signalCode === null)
+      await new Promise((ok) => child.once('exit', ok));
+    await new Promise((ok) => setTimeout(ok, 100));
+  };
+  return { child, browser, kill };
 }
 
 function tempDir(name) {

@@ -19,7 +19,7 @@ async function openGame(browser, address) {
 }
 
 async function round(profile, address, n, random) {
-  const { child, browser } = await b.launchKillable(profile);
+  const { browser, kill } = await b.launchKillable(profile);
   let outcome;
   try {
     const page = await openGame(browser, address);
@@ -40,12 +40,11 @@ async function round(profile, address, n, random) {
       await page.waitForTimeout(50);
     }
     const killedAt = Date.now();
-    child.kill('SIGKILL');
+    await kill();
     outcome.samples = samples;
     outcome.killedAt = killedAt;
   } finally {
-    child.kill('SIGKILL');
-    await new Promise((ok) => (child.exitCode !== null ? ok() : child.once('exit', ok)));
+    await kill();
     browser.close().catch(() => {});
   }
   return outcome;
