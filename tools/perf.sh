@@ -15,7 +15,7 @@ Builds Release into build-release/ and measures, side by side in one run:
     default renderer and with the software renderer, under Xvfb
   - the first farm frame after entry, start to first frame, peak RSS
   - the spread of 20,000 save commits up to the longest
-  - headless game seconds per wall second, the stripped binary's size
+  - headless and autoplay game seconds per wall second, the stripped binary's size
 Figures are medians over the runs, with the spread (min-max) beside them.
 
   --seconds N  how long each window is measured once settled (default 8)
@@ -108,6 +108,11 @@ for run in $(seq "$runs"); do
   b=$(date +%s%N)
   echo "$(( (b - a) / 1000 ))" >>"$work/headless-us"
 done
+echo "autoplay runs ..."
+for run in $(seq "$runs"); do
+  "$bin/eggfarm" --autoplay --report "$work/autoplay" 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\) game seconds per wall second).*/\1/p' | tail -1 >>"$work/autoplay-speed"
+done
 strip -o "$work/eggfarm.stripped" "$bin/eggfarm"
 stat -c %s "$work/eggfarm.stripped" >"$work/binary-bytes"
 
@@ -138,6 +143,7 @@ logic_ns = [b["real_time"] for b in runs_of("BM_FarmLateGameLogic") if "Paced" n
 paced_us = [b["real_time"] for b in runs_of("BM_FarmLateGameLogicPaced")]
 drawn_us = [b["real_time"] for b in runs_of("BM_FarmLateGameRendered/0")]
 changed_us = [b["real_time"] for b in runs_of("BM_FarmLateGameRendered/1")]
+areas_us = [b["real_time"] for b in runs_of("BM_FarmLateGameRendered/2")]
 commits = runs_of("BM_CommitSpreadOver20000Frames")
 
 g = {d: load(f"game-{d}") for d in ("default", "software")}
@@ -149,6 +155,7 @@ def start_ratio(d):
             for x, y in zip(g[d], b[d])]
 entry = [max(x["report"]["first_frame_after_entry_ms"] or [0]) for d in g for x in g[d]]
 headless = [3600 / (int(l) / 1e6) for l in open(f"{work}/headless-us")]
+autoplay = [int(l) for l in open(f"{work}/autoplay-speed") if l.strip()]
 size = int(open(f"{work}/binary-bytes").read())
 
 rows = [
@@ -183,7 +190,11 @@ rows = [
      + fig([c["max_us"] / 1000 for c in commits], "{:.2f}") + " ms", "longest <=2 ms"),
     ("late-game frame drawn offscreen, software: every frame / only when changed",
      fig(drawn_us, "{:.0f}") + " / " + fig(changed_us, "{:.0f}") + " us", "-"),
+    ("same, only the changed areas into the kept frame (as the software window)",
+     fig(areas_us, "{:.0f}") + " us", "-"),
     ("headless game seconds per wall second", fig(headless, "{:.0f}"), ">=5000"),
+    ("autoplay game seconds per wall second (the shipped game, one rebirth)",
+     fig(autoplay, "{:.0f}"), ">=5000"),
     ("peak RSS, window, software renderer", fig([x["rss_kib"] / 1024 for x in g["software"]]) + " MiB  (bare "
      + fig([x["rss_kib"] / 1024 for x in b["software"]]) + " MiB)", "<=25 MiB"),
     ("peak RSS, window, default renderer", fig([x["rss_kib"] / 1024 for x in g["default"]]) + " MiB  (bare "

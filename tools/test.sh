@@ -3,6 +3,8 @@
 #   format   the C and C++ sources are as clang-format leaves them (tools/format.sh fixes them)
 #   tidy     clang-tidy finds nothing under src/ (.clang-tidy)
 #   release  an optimised build, warnings as errors, and every test (build-release/)
+#   perf     the performance gate on that build: late-game logic, offscreen frame and headless
+#            speed against yardsticks of the same run (tools/perf-gate.sh)
 #   tsan     the thread sanitizer build and the tests labelled threads (build-tsan/)
 #   asan     address and undefined-behaviour sanitizers, warnings as errors, every test
 #            (build-test/)
@@ -44,6 +46,11 @@ step_release() {
         build build-release && run_tests build-release
 }
 
+step_perf() {
+    [ -x build-release/eggfarm_bench ] || step_release || return 1
+    tools/perf-gate.sh --build build-release
+}
+
 # setarch -R: the thread sanitizer cannot map its shadow memory on some kernels' address layouts.
 step_tsan() {
     configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEGGFARM_TSAN=ON -DEGGFARM_BENCH=OFF &&
@@ -63,11 +70,11 @@ step_package() {
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(format tidy release tsan asan package)
+[ ${#steps[@]} -gt 0 ] || steps=(format tidy release perf tsan asan package)
 failed=()
 for s in "${steps[@]}"; do
     if ! declare -F "step_$s" >/dev/null; then
-        echo "test.sh: no step '$s' (format tidy release tsan asan package)" >&2
+        echo "test.sh: no step '$s' (format tidy release perf tsan asan package)" >&2
         exit 2
     fi
     echo "== $s"

@@ -166,18 +166,7 @@ bool App::boot() {
     if (options_.utc) device_->setFixedUtc(options_.utc);
     if (options_.headless) device_->setReachable(true);
 
-    auto opened = platform::SqlitePrefStore::open(settings_.dataDir);
-    for (const auto& n : opened.notices) {
-        std::cerr << "eggfarm: " << n << "\n";
-        device_->log(n);
-    }
-    if (!opened.store) {
-        error_ = opened.error;
-        return false;
-    }
-    opened.store->setLog([this](const std::string& line) { device_->log(line); });
-    disk_ = opened.store.get();
-    store_ = std::move(opened.store);
+    if (!openStore()) return false;
     if (options_.commitJournal) {
         journalFd_ = ::open(options_.commitJournal->c_str(),
                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -214,6 +203,26 @@ bool App::boot() {
         for (const auto& l : device_->allLog()) error_ += "\n  " + l;
         return false;
     }
+    return true;
+}
+
+bool App::openStore() {
+    if (options_.saveInMemory) {
+        store_ = std::make_unique<platform::MemoryPrefStore>();
+        return true;
+    }
+    auto opened = platform::SqlitePrefStore::open(settings_.dataDir);
+    for (const auto& n : opened.notices) {
+        std::cerr << "eggfarm: " << n << "\n";
+        device_->log(n);
+    }
+    if (!opened.store) {
+        error_ = opened.error;
+        return false;
+    }
+    opened.store->setLog([this](const std::string& line) { device_->log(line); });
+    disk_ = opened.store.get();
+    store_ = std::move(opened.store);
     return true;
 }
 
@@ -381,10 +390,15 @@ std::string App::unsavedError() const {
 
 void App::showSaveState() {
     // One label of the scene, if it has one: up while commits fail, gone with the first success.
+    // Every frame asks; while saves succeed on an unchanged scene, nothing is looked up.
     engine::Scene* scene = engine_->scene();
+    bool failing = disk_ && !disk_->lastError().empty();
+    uint64_t tree = scene ? scene->treeVersion() : 0;
+    if (!failing && !showedFailing_ && tree == checkedTree_) return;
+    checkedTree_ = tree;
+    showedFailing_ = failing;
     engine::Object* label = scene ? scene->find("saveFailed") : nullptr;
     if (!label) return;
-    bool failing = !unsavedError().empty();
     if (label->activeSelf != failing) label->setActive(failing);
     if (auto text = i18n::texts::notSaving.in(store_->getInt(std::string(core::keys::dil.name))))
         label->text = std::string(*text);

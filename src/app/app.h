@@ -37,6 +37,9 @@ struct Options {
     int screenWidth = 540, screenHeight = 960;  // the offscreen output (--screen)
     bool headless = false;
     bool dev = false;
+    // The save lives in memory only: a run that throws its save away (the autoplay) does not
+    // write every frame's changes to disk.
+    bool saveInMemory = false;
     // Appends "try DIGEST" before each commit and "ok" after a successful one (the kill test).
     std::optional<std::string> commitJournal;
     std::string assetsDir;
@@ -83,6 +86,7 @@ public:
 
 private:
     bool loadBalances();
+    bool openStore();
     void startAds();
     void recordSounds();
     bool makeCloudStore(std::unique_ptr<platform::CloudStore>& store);
@@ -104,6 +108,8 @@ private:
     std::unique_ptr<core::SoundCues> recordedSounds_;
     std::string error_;
     int journalFd_ = -1;
+    uint64_t checkedTree_ = 0;  // the scene tree the save state was last shown in
+    bool showedFailing_ = false;
 };
 
 // The assets folder: $EGGFARM_ASSETS, else the installed place at a fixed path from the binary's

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -325,36 +326,62 @@ double oscillator(Voice v, double phase, double dt, double t, uint32_t& noise) {
     return 0.0;
 }
 
+// One note sounding, sample after sample; it can stop at any sample and go on from there.
+class Sounding {
+public:
+    Sounding(const Note& n, int rate, size_t loopLength)
+        : note_(n), ins_(instrumentOf(n.voice)), rate_(rate) {
+        double freq = n.voice == Voice::Shaker ? 0.0 : frequencyOf(n.midi);
+        dt_ = freq / rate;
+        lowpass_ = 1.0 - std::exp(-kTau * ins_.cutoff / rate);
+        first = static_cast<size_t>(std::llround(n.start * rate)) % loopLength;
+        count_ = static_cast<size_t>(
+            (n.duration + ins_.env.attack + ins_.env.decay + ins_.env.release) * rate);
+        noise_ = 0x9e3779b9u ^ static_cast<uint32_t>(first);
+    }
+    // Adds the next samples into out[0, n); false once the note has died away.
+    bool add(float* out, size_t n) {
+        // A light vibrato once the lead note has settled.
+        bool sung =
+            note_.voice == Voice::Lead || note_.voice == Voice::Glass || note_.voice == Voice::Echo;
+        for (size_t k = 0; k < n; ++k, ++i_) {
+            if (i_ >= count_) return false;
+            double t = static_cast<double>(i_) / rate_;
+            double e = ins_.env.at(t, note_.duration);
+            if (e <= 0.0 && t > note_.duration) return false;
+            double wobble = sung && t > 0.15 ? 1.0 + 0.003 * std::sin(kTau * 5.5 * t) : 1.0;
+            double x = oscillator(note_.voice, phase_, dt_ * wobble, t, noise_);
+            if (note_.voice == Voice::Shaker) {  // a hiss, not a rumble: keep only the highs
+                double high = x - previous_;
+                previous_ = x;
+                x = high * 0.5;
+            }
+            filtered_ += lowpass_ * (x - filtered_);  // two poles: round, not buzzy
+            smooth_ += lowpass_ * (filtered_ - smooth_);
+            out[k] += static_cast<float>(smooth_ * e * ins_.gain * note_.velocity);
+            phase_ += dt_ * wobble;
+            if (phase_ >= 1.0) phase_ -= 1.0;
+        }
+        return i_ < count_;
+    }
+    size_t first = 0;  // its first sample in the loop
+
+private:
+    Note note_;
+    Instrument ins_;
+    int rate_;
+    double dt_ = 0, lowpass_ = 0;
+    size_t count_ = 0, i_ = 0;
+    double phase_ = 0.0, filtered_ = 0.0, smooth_ = 0.0, previous_ = 0.0;
+    uint32_t noise_ = 0;
+};
+
 // Adds one note into the loop; the tail past the end wraps round to the start.
 void renderNote(const Note& n, int rate, std::vector<float>& out) {
-    Instrument ins = instrumentOf(n.voice);
-    double freq = n.voice == Voice::Shaker ? 0.0 : frequencyOf(n.midi);
-    double dt = freq / rate;
-    double lowpass = 1.0 - std::exp(-kTau * ins.cutoff / rate);
-    size_t first = static_cast<size_t>(std::llround(n.start * rate));
-    size_t count =
-        static_cast<size_t>((n.duration + ins.env.attack + ins.env.decay + ins.env.release) * rate);
-    double phase = 0.0, filtered = 0.0, smooth = 0.0, previous = 0.0;
-    uint32_t noise = 0x9e3779b9u ^ static_cast<uint32_t>(first);
-    for (size_t i = 0; i < count; ++i) {
-        double t = static_cast<double>(i) / rate;
-        double e = ins.env.at(t, n.duration);
-        if (e <= 0.0 && t > n.duration) break;
-        // A light vibrato once the lead note has settled.
-        bool sung = n.voice == Voice::Lead || n.voice == Voice::Glass || n.voice == Voice::Echo;
-        double wobble = sung && t > 0.15 ? 1.0 + 0.003 * std::sin(kTau * 5.5 * t) : 1.0;
-        double x = oscillator(n.voice, phase, dt * wobble, t, noise);
-        if (n.voice == Voice::Shaker) {  // a hiss, not a rumble: keep only the highs
-            double high = x - previous;
-            previous = x;
-            x = high * 0.5;
+    Sounding s(n, rate, out.size());
+    if (s.add(out.data() + s.first, out.size() - s.first))
+        while (s.add(out.data(), out.size())) {
         }
-        filtered += lowpass * (x - filtered);  // two poles: round, not buzzy
-        smooth += lowpass * (filtered - smooth);
-        out[(first + i) % out.size()] += static_cast<float>(smooth * e * ins.gain * n.velocity);
-        phase += dt * wobble;
-        if (phase >= 1.0) phase -= 1.0;
-    }
 }
 
 constexpr float kPeak = 0.6f;  // about -4.4 dBFS, soft beside the game's other sounds
@@ -379,6 +406,73 @@ std::vector<float> renderTune(Tune tune, int sampleRate) {
     if (peak > 0.0f)
         for (float& s : out) s *= kPeak / peak;
     return out;
+}
+
+struct TuneStream::State {
+    int rate = kTuneSampleRate;
+    size_t length = 1, position = 0, next = 0;
+    std::vector<Note> notes;  // by their start
+    std::vector<Sounding> sounding;
+    float scale = 1.0f;
+
+    // Adds the next n samples of the loop into out.
+    void add(float* out, size_t n) {
+        while (n > 0) {
+            size_t part = std::min(n, length - position);
+            // What sounds already goes on from the part's start, a new note from its own.
+            size_t going = sounding.size();
+            while (next < notes.size() && firstSample(notes[next]) < position + part)
+                sounding.emplace_back(notes[next++], rate, length);
+            size_t kept = 0;
+            for (size_t i = 0; i < sounding.size(); ++i) {
+                size_t from = i < going ? 0 : sounding[i].first - position;
+                if (sounding[i].add(out + from, part - from))
+                    sounding[kept++] = std::move(sounding[i]);
+            }
+            sounding.erase(sounding.begin() + static_cast<std::ptrdiff_t>(kept), sounding.end());
+            out += part;
+            n -= part;
+            position += part;
+            if (position == length) position = next = 0;
+        }
+    }
+    size_t firstSample(const Note& n) const {
+        return static_cast<size_t>(std::llround(n.start * rate)) % length;
+    }
+};
+
+TuneStream::TuneStream(Tune tune, int sampleRate) : s_(std::make_unique<State>()) {
+    Score score = composeTune(tune);
+    s_->rate = sampleRate;
+    s_->length = std::max<size_t>(1, std::llround(score.seconds() * sampleRate));
+    s_->notes = std::move(score.notes);
+    std::stable_sort(s_->notes.begin(), s_->notes.end(), [this](const Note& a, const Note& b) {
+        return s_->firstSample(a) < s_->firstSample(b);
+    });
+    // The loudest sample of a loop, with the tails of the loop before, sets the level.
+    float peak = 0.0f;
+    std::vector<float> block(4096);
+    for (size_t done = 0; done < s_->length + 5 * static_cast<size_t>(sampleRate);
+         done += block.size()) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        s_->add(block.data(), block.size());
+        for (float x : block) peak = std::max(peak, std::fabs(x));
+    }
+    s_->scale = peak > 0.0f ? kPeak / peak : 1.0f;
+    restart();
+}
+
+TuneStream::~TuneStream() = default;
+
+void TuneStream::restart() {
+    s_->position = s_->next = 0;
+    s_->sounding.clear();
+}
+
+void TuneStream::fill(float* out, size_t n) {
+    std::fill(out, out + n, 0.0f);
+    s_->add(out, n);
+    for (size_t i = 0; i < n; ++i) out[i] *= s_->scale;
 }
 
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
@@ -450,7 +544,7 @@ private:
 
 struct Music::Impl {
     static constexpr int kTunes = 2;
-    std::vector<float> tunes[kTunes];
+    std::unique_ptr<TuneStream> tunes[kTunes];
     std::atomic<bool> ready[kTunes] = {false, false};
     std::atomic<bool> want{false};
     std::atomic<int> wanted{0};  // the tune the scene asks for
@@ -472,9 +566,11 @@ struct Music::Impl {
 
     // Touched only by the audio callback.
     int current = 0;
-    size_t position = 0;
     float gain = 0.0f;
     float gainStep = 1.0f / (0.08f * kTuneSampleRate);  // an 80 ms fade
+    // The tune's next samples, synthesised a block at a time.
+    float block[512];
+    size_t blockUsed = std::size(block);
 
     static void fill(void* self, Uint8* stream, int len) {
         static_cast<Impl*>(self)->fill(reinterpret_cast<float*>(stream), len / sizeof(float));
@@ -496,7 +592,7 @@ struct Music::Impl {
         int next = wanted.load();
         bool on = want.load();
         for (size_t i = 0; i < n; ++i) {
-            if (gain == 0.0f && current != next) current = next, position = 0;
+            if (gain == 0.0f && current != next) current = next, restartTune();
             float target = on && current == next ? 1.0f : 0.0f;
             if (!ready[current].load(std::memory_order_acquire)) {
                 std::fill(out + i, out + n, 0.0f);
@@ -505,14 +601,21 @@ struct Music::Impl {
             if (gain < target) gain = std::min(target, gain + gainStep);
             if (gain > target) gain = std::max(target, gain - gainStep);
             if (gain == 0.0f && target == 0.0f && current == next) {
-                position = 0;  // stopped: the next start plays from the top
+                restartTune();  // stopped: the next start plays from the top
                 std::fill(out + i, out + n, 0.0f);
                 return;
             }
-            const std::vector<float>& tune = tunes[current];
-            out[i] = tune[position] * gain;
-            if (++position == tune.size()) position = 0;
+            if (blockUsed == std::size(block)) {
+                tunes[current]->fill(block, std::size(block));
+                blockUsed = 0;
+            }
+            out[i] = block[blockUsed++] * gain;
         }
+    }
+
+    void restartTune() {
+        if (ready[current].load(std::memory_order_acquire)) tunes[current]->restart();
+        blockUsed = std::size(block);
     }
 
     void open() {
@@ -554,7 +657,7 @@ struct Music::Impl {
         if (renderer.joinable()) renderer.join();  // the last render has finished
         rendering.store(true);
         renderer = std::thread([this, k] {
-            tunes[k] = renderTune(static_cast<Tune>(k), kTuneSampleRate);
+            tunes[k] = std::make_unique<TuneStream>(static_cast<Tune>(k), kTuneSampleRate);
             ready[k].store(true, std::memory_order_release);
             rendering.store(false);
         });

@@ -22,6 +22,25 @@ enum class Tune { Farm, Moon };
 std::vector<float> renderTune(Tune tune, int sampleRate = kTuneSampleRate);
 // The length of one loop in seconds.
 double tuneSeconds(Tune tune);
+
+// A tune played as it is synthesised, a block at a time, over and over: the loop is never held
+// in memory (a minute of it as floats is some 10 MB). From its second time round it gives the
+// samples of renderTune, at the same level.
+class TuneStream {
+public:
+    explicit TuneStream(Tune tune, int sampleRate = kTuneSampleRate);
+    ~TuneStream();
+    TuneStream(const TuneStream&) = delete;
+    TuneStream& operator=(const TuneStream&) = delete;
+    // The next n samples, in -1..1.
+    void fill(float* out, size_t n);
+    // Back to the start of the loop, with nothing sounding.
+    void restart();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 // The moon scene plays its own tune; every other scene the farm's.
 Tune tuneOfScene(int sceneIndex);
 // Writes mono 16-bit PCM; false with `error` set when the file cannot be written.

@@ -62,6 +62,7 @@ std::optional<Run> playOnce(const Args& a, app::Options o, const Config& config)
         return std::nullopt;
     }
     o.headless = true;
+    o.saveInMemory = true;
     o.dataDir = save.path();
     o.cloudDir = save.path() + "/cloud";
     o.seed = a.seed;

@@ -104,7 +104,27 @@ std::to_chars_result shortestFloat(char* first, char* last, float f) {
     return {first + text.size(), std::errc()};
 }
 
+std::to_chars_result printed(char* first, char* last, double d, std::chars_format format,
+                             int precision) {
+    // Room for any double in fixed notation (308 digits before the point) and its decimals.
+    char text[400];
+    const char* pattern = format == std::chars_format::fixed ? "%.*f" : "%.*g";
+    const int n = std::snprintf(text, sizeof text, pattern, std::clamp(precision, 0, 60), d);
+    if (n < 0 || last - first < n) return {last, std::errc::value_too_large};
+    std::copy(text, text + n, first);
+    return {first + n, std::errc()};
+}
+
 }  // namespace detail
+
+std::to_chars_result toChars(char* first, char* last, double d, std::chars_format format,
+                             int precision) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, d, format, precision);
+#else
+    return detail::printed(first, last, d, format, precision);
+#endif
+}
 
 std::to_chars_result toChars(char* first, char* last, float f) {
 #if defined(__cpp_lib_to_chars)

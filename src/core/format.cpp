@@ -19,19 +19,23 @@ constexpr Tier kTiers[] = {
 };
 }  // namespace
 
+// Shown for every counter of every frame: to_chars rounds as printf does ("%.2f", "%.7g"), at a
+// fraction of its cost.
 std::string formatAmount(float amount) {
     if (std::isnan(amount)) return "NaN";
     if (std::isinf(amount)) return amount > 0 ? "Infinity" : "-Infinity";
     char buf[64];
     for (const auto& t : kTiers) {
         if (amount >= t.threshold) {
-            float mantissa = amount / t.threshold;
-            std::snprintf(buf, sizeof buf, "%.2f%s", static_cast<double>(mantissa), t.suffix);
-            return buf;
+            double mantissa = amount / t.threshold;
+            char* end = compat::toChars(buf, buf + 48, mantissa, std::chars_format::fixed, 2).ptr;
+            return std::string(buf, end) + t.suffix;
         }
     }
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(amount));
-    return buf;
+    char* end = compat::toChars(buf, buf + sizeof buf, static_cast<double>(amount),
+                                std::chars_format::general, 7)
+                    .ptr;
+    return std::string(buf, end);
 }
 
 std::string formatRate(float perSecond) {

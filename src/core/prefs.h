@@ -10,9 +10,9 @@ namespace core {
 class Prefs {
 public:
     explicit Prefs(platform::PrefStore& store) : store_(store) {}
-    int32_t getInt(Key k) const { return store_.getInt(k.str()); }
-    float getFloat(Key k) const { return store_.getFloat(k.str()); }
-    std::string getString(Key k) const { return store_.getString(k.str()); }
+    int32_t getInt(Key k) const { return store_.getInt(k.name); }
+    float getFloat(Key k) const { return store_.getFloat(k.name); }
+    std::string getString(Key k) const { return store_.getString(k.name); }
     void setInt(Key k, int32_t v) { store_.setInt(k.str(), v); }
     void setFloat(Key k, float v) { store_.setFloat(k.str(), v); }
     void setString(Key k, const std::string& v) { store_.setString(k.str(), v); }

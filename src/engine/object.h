@@ -40,7 +40,7 @@ public:
     float x = 0, y = 0, w = 0,
           h = 0;         // UI: canvas rect relative to the parent; world: centre and size
     float rotation = 0;  // degrees
-    Vec2 velocity;       // world units per second of game time
+    Vec2 velocity;       // world units per second of game time (spawned copies only)
     int order = 0;       // draw order among siblings (file order by default)
     Anchor anchor = Anchor::Auto;
     const Object* follows = nullptr;  // a World-anchored button's world object

@@ -38,6 +38,8 @@ Object* Scene::addObject(std::unique_ptr<Object> obj) {
     if (!raw->isClone) {
         byName_.emplace(raw->name, raw);
         planned_ = false;
+    } else {
+        clones_.push_back(raw);
     }
     objects_.push_back(std::move(obj));
     treeVersion_ = nextTreeVersion();
@@ -94,8 +96,8 @@ void Scene::destroy(Object* obj) {
 }
 
 size_t Scene::cloneCount() const {
-    return std::count_if(objects_.begin(), objects_.end(),
-                         [](const auto& o) { return o->isClone && !o->destroyed; });
+    return std::count_if(clones_.begin(), clones_.end(),
+                         [](const Object* o) { return !o->destroyed; });
 }
 
 bool Scene::invoke(const std::string& key, int arg) {
@@ -223,11 +225,18 @@ void Scene::placeNotice(Object& n) {
     }
 }
 
+// Asked every frame: the panels (roots that cover the game) are listed again only when the
+// tree changes, not found among all the scene's objects each time.
 const Object* Scene::topPanel() const {
+    if (panelsVersion_ != treeVersion_) {
+        panelsVersion_ = treeVersion_;
+        panels_.clear();
+        for (const auto& o : objects_)
+            if (!o->parent && o->coversGame()) panels_.push_back(o.get());
+    }
     const Object* top = nullptr;
-    for (const auto& o : objects_)
-        if (!o->parent && o->coversGame() && o->visible() && (!top || o->order >= top->order))
-            top = o.get();
+    for (const Object* o : panels_)
+        if (o->visible() && (!top || o->order >= top->order)) top = o;
     return top;
 }
 
@@ -311,8 +320,10 @@ void Scene::runUpdateHooks() {
     }
 }
 
+// Only spawned copies move: a scene's own objects are its thousands of panels and labels, not
+// worth visiting every frame.
 void Scene::moveBodies(float dt) {
-    for (auto& o : objects_) {
+    for (Object* o : clones_) {
         if (o->velocity.x == 0 && o->velocity.y == 0) continue;
         o->x += o->velocity.x * dt;
         o->y += o->velocity.y * dt;
@@ -334,6 +345,7 @@ void Scene::removeDestroyed() {
         if (o->parent) std::erase(o->parent->children, o.get());
         if (!o->isClone) byName_.erase(o->name);
     }
+    std::erase_if(clones_, [](const Object* o) { return o->destroyed; });
     std::erase_if(objects_, [](const auto& o) { return o->destroyed; });
     treeVersion_ = nextTreeVersion();
 }

@@ -108,6 +108,9 @@ private:
     Camera camera_;
     HandlerTable handlers_;
     std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> clones_;                // the spawned copies among them, in order
+    mutable std::vector<const Object*> panels_;  // the roots that cover the game
+    mutable uint64_t panelsVersion_ = 0;         // the tree they were listed from
     std::map<std::string, Object*> byName_;
     std::vector<std::unique_ptr<Component>> components_;
     std::map<const Object*, nlohmann::json> templateComponents_;

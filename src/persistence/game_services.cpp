@@ -45,10 +45,21 @@ void Achievements::unlock(std::string_view name) {
     if (cloud_) cloud_->unlock(id(name));
 }
 
+// Asked every frame: an achievement seen unlocked is not looked up again (none is ever locked
+// again).
 void Achievements::unlockReached(std::span<const std::string_view> names, float eggs) {
-    for (const AchievementDef& a : kAchievements)
-        for (std::string_view name : names)
-            if (a.name == name && eggs >= a.eggs && !isUnlocked(a.name)) unlock(a.name);
+    static_assert(std::size(kAchievements) <= kMaxAchievements);
+    for (size_t i = 0; i < std::size(kAchievements); ++i) {
+        const AchievementDef& a = kAchievements[i];
+        if (seenUnlocked_[i] || eggs < a.eggs) continue;
+        for (std::string_view name : names) {
+            if (a.name != name) continue;
+            if (isUnlocked(a.name))
+                seenUnlocked_[i] = true;
+            else
+                unlock(a.name);
+        }
+    }
 }
 
 void Leaderboards::submitRebirth(int64_t score) {

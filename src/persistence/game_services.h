@@ -1,6 +1,7 @@
 #pragma once
 // The achievements and the leaderboard of the game service: the game's names for them, the egg
 // counts that unlock them, and their IDs from the settings.
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,8 +39,10 @@ public:
     void unlockReached(std::span<const std::string_view> names, float eggs);
 
 private:
+    static constexpr size_t kMaxAchievements = 16;
     platform::CloudService* cloud_;
     const platform::Settings& settings_;
+    std::bitset<kMaxAchievements> seenUnlocked_;
 };
 
 class Leaderboards {

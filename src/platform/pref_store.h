@@ -2,21 +2,30 @@
 // The persistent preference store: case-sensitive keys to a 32-bit int, float or string.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace platform {
 
 using PrefValue = std::variant<int32_t, float, std::string>;
 
+// Keys are looked up every frame, by views of the key table's names: hashed, and without making
+// a string of the name first.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using PrefValues = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
+
 class PrefStore {
 public:
     virtual ~PrefStore() = default;
     // A key never written reads as 0, 0.0 or "".
-    virtual int32_t getInt(const std::string& key) const = 0;
-    virtual float getFloat(const std::string& key) const = 0;
-    virtual std::string getString(const std::string& key) const = 0;
+    virtual int32_t getInt(std::string_view key) const = 0;
+    virtual float getFloat(std::string_view key) const = 0;
+    virtual std::string getString(std::string_view key) const = 0;
     virtual void setInt(const std::string& key, int32_t value) = 0;
     virtual void setFloat(const std::string& key, float value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
@@ -33,9 +42,9 @@ public:
 // Held in memory only; also the in-memory half of the SQLite store.
 class MemoryPrefStore : public PrefStore {
 public:
-    int32_t getInt(const std::string& key) const override;
-    float getFloat(const std::string& key) const override;
-    std::string getString(const std::string& key) const override;
+    int32_t getInt(std::string_view key) const override;
+    float getFloat(std::string_view key) const override;
+    std::string getString(std::string_view key) const override;
     void setInt(const std::string& key, int32_t value) override { values_[key] = value; }
     void setFloat(const std::string& key, float value) override { values_[key] = value; }
     void setString(const std::string& key, const std::string& value) override {
@@ -48,7 +57,7 @@ public:
     bool contains(const std::string& key) const { return values_.count(key) > 0; }
 
 protected:
-    std::map<std::string, PrefValue> values_;
+    PrefValues values_;
 };
 
 }  // namespace platform

@@ -143,7 +143,7 @@ void bindValue(sqlite3_stmt* s, int col, const PrefValue& v) {
 struct Inspection {
     enum Verdict { Ready, Unusable, Failed } verdict = Ready;
     std::string reason;
-    std::map<std::string, PrefValue> values;
+    PrefValues values;
     std::vector<std::string> notices;
 };
 
@@ -435,7 +435,7 @@ struct SqlitePrefStore::Impl {
     }
 
     // One transaction: the wipe and every changed key, or nothing at all.
-    Result writeChanges(const std::map<std::string, PrefValue>& values) {
+    Result writeChanges(const PrefValues& values) {
         Result r = step(db, begin.get());
         if (r.ok() && wipePending) r = step(db, wipe.get());
         for (auto it = dirty.begin(); r.ok() && it != dirty.end(); ++it)

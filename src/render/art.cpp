@@ -66,12 +66,27 @@ SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg) {
         return s;
     };
     SurfacePtr s = load(w, h);
-    if (!svg || !s) return s;
     // The loader keeps the art's aspect and fits inside w x h; when that leaves one side short,
     // rasterise to the other side instead so that stretching only ever shrinks.
-    if (s->w + 1 < w) return load(w, 0);
-    if (s->h + 1 < h) return load(0, h);
-    return s;
+    if (svg && s && s->w + 1 < w)
+        s = load(w, 0);
+    else if (svg && s && s->h + 1 < h)
+        s = load(0, h);
+    s = inTextureFormat(std::move(s));
+    if (!svg || !s || (s->w == w && s->h == h)) return s;
+    // Shrunk once to the size it is drawn at, the art is copied as it is: the software
+    // renderer would stretch every copy through a scratch surface.
+    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat));
+    if (!exact || SDL_SoftStretchLinear(s.get(), nullptr, exact.get(), nullptr) != 0) return s;
+    return exact;
+}
+
+// The vector loader gives its pixels in RGBA byte order; copied from that, every blit of the
+// software renderer swaps channels on the way, several times slower than a copy of the target's
+// own ARGB order (and the GPU renderers take ARGB as they are).
+SurfacePtr inTextureFormat(SurfacePtr s) {
+    if (!s || s->format->format == kTextureFormat) return s;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), kTextureFormat, 0));
 }
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, Logger log)
@@ -214,9 +229,16 @@ const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
     return stored.empty() ? nullptr : &stored;
 }
 
+// Asked for every sprite of every frame: the key is built in a kept buffer.
+void ArtCache::fileKey(const std::string& name, int w, int h) {
+    key_.assign("file ").append(name).append(" ");
+    key_.append(std::to_string(w)).append("x").append(std::to_string(h));
+}
+
 SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    std::string key = "file " + name + " " + std::to_string(w) + "x" + std::to_string(h);
+    fileKey(name, w, h);
+    const std::string& key = key_;
     if (SDL_Texture* t = lookup(key)) return t;
     if (missing(name)) return nullptr;
     const std::vector<char>* bytes = bytesOf(name);
@@ -227,9 +249,65 @@ SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
     return make({key, name, nullptr, bytes, isSvgName(name), w, h});
 }
 
+// Draws a texture into another as it is, its see-through pixels included, and smoothly.
+void ArtCache::copyAsItIs(SDL_Texture* base, const std::function<void()>& draw) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(base, &mode);
+    SDL_SetTextureScaleMode(base, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(base, 255);
+    SDL_SetTextureColorMod(base, 255, 255, 255);
+    draw();
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(base, mode);
+}
+
+SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w, int h) {
+    if (!base || w <= 0 || h <= 0) return base;
+    fileKey(name, w, h);
+    if (SDL_Texture* t = lookup(key_)) return t;
+    if (inFlight_.count(key_)) return base;
+    TexturePtr t(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return base;
+    copyAsItIs(base, [&] { SDL_RenderCopy(renderer_, base, nullptr, nullptr); });
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    if (isOpaque(base)) SDL_SetTextureUserData(t.get(), &opaqueMarker);
+    SDL_Texture* raw = t.get();
+    textures_[key_] = Entry{std::move(t), frame_};
+    return raw;
+}
+
+SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
+                              int degrees) {
+    if (!base || w <= 0 || h <= 0) return nullptr;
+    fileKey(name, w, h);
+    key_.append(" turned ").append(std::to_string(degrees));
+    if (SDL_Texture* t = lookup(key_)) return t;
+    int side = static_cast<int>(std::ceil(std::hypot(w, h)));
+    TexturePtr t(
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return nullptr;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Rect at{(side - w) / 2, (side - h) / 2, w, h};
+    copyAsItIs(base, [&] {
+        SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
+    });
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_Texture* raw = t.get();
+    textures_[key_] = Entry{std::move(t), frame_};
+    return raw;
+}
+
 SDL_Texture* ArtCache::shape(const Shape& shape) {
     if (shape.w <= 0 || shape.h <= 0) return nullptr;
-    std::string key = shape.key();
+    key_.clear();
+    shape.appendKey(key_);
+    const std::string& key = key_;
     if (SDL_Texture* t = lookup(key)) return t;
     if (SurfacePtr plain = plainRect(shape)) return remember(key, std::move(plain));
     return make({key,

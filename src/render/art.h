@@ -40,6 +40,11 @@ public:
     // A file of the art folder at a pixel size; nullptr if it is missing or unreadable (logged
     // once per file).
     SDL_Texture* file(const std::string& name, int w, int h);
+    // A file's art at another size, made now from the texture of it at hand (a quick copy, no
+    // rasterising); `base` itself while the art of that size is being made.
+    SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
+    // A file's art of that size turned clockwise about its centre, in a square that holds it.
+    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
@@ -69,6 +74,8 @@ private:
     static void releaseFreedMemory();
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
     SDL_Texture* lookup(const std::string& key);
+    void fileKey(const std::string& name, int w, int h);
+    static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
     const std::vector<char>* bytesOf(const std::string& name);
 
     SDL_Renderer* renderer_;
@@ -78,6 +85,7 @@ private:
     std::unordered_map<std::string, std::vector<char>> files_;
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
+    std::string key_;  // the key being looked up
     // The workers and what passes between them and the main thread.
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -91,6 +99,11 @@ private:
 // True for a texture of this cache without a single see-through pixel: it can be copied without
 // blending (the software renderer blends slowly, and a backdrop covers the whole screen).
 bool isOpaque(SDL_Texture* t);
+
+// The pixel format every texture of the caches is made from: the software renderer's targets
+// and the window's back buffer have it, so that copies need no conversion.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+SurfacePtr inTextureFormat(SurfacePtr s);
 
 // Rasterises SVG text or file bytes at about w x h (the art's own aspect is stretched to fit).
 SurfacePtr rasterise(const void* data, size_t size, int w, int h, bool svg);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "render/anim.h"
 #include "render/png.h"
@@ -23,6 +24,9 @@ constexpr double kAdoptSeconds = 0.004;
 // frame is drawn with what there is.
 constexpr std::chrono::milliseconds kMaxHold{500};
 constexpr float kShortFade = 0.5f;
+// Sprites up to this size spin through textures turned in steps of this many degrees.
+constexpr int kTurnedMaxPixels = 48 * 48;
+constexpr int kTurnStep = 3;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -84,7 +88,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
     : renderer_(renderer),
       text_(renderer, fonts_),
       art_(renderer, assetsDir + "/art", log),
-      log_(std::move(log)) {}
+      log_(std::move(log)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                std::string_view(info.name) == "software";
+}
 
 bool operator==(const DrawCall& a, const DrawCall& b) {
     auto same = [](const SDL_Rect& p, const SDL_Rect& q) {
@@ -114,11 +122,10 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
         static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
         pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
     calls_.clear();
-    bands_.clear();
-    clearBackdrop(scene);
-    const auto& roots = rootsOf(scene);
     // The interface is anchored to the screen's edges, so neither layer is cut at the canvas.
     clipped_ = false;
+    clearBackdrop(scene);
+    const auto& roots = rootsOf(scene);
     for (const Object* o : roots) visit(*o, Layer::World);
     layout_.emplace(view.screen(), scene.camera(), scene.plan());
     // The panel on top dims everything beneath it, a panel below and the "+N" of taps included.
@@ -148,13 +155,11 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     text_.endFrame();
     art_.endFrame();
     scene_ = nullptr;
-    // A new backdrop (a resize, another scene) changes every pixel, like a new size.
-    bool resized = shownW_ != view.width || shownH_ != view.height || bands_ != shownBands_;
+    bool resized = shownW_ != view.width || shownH_ != view.height;
     bool kept = keep_ == Keep::Target || (keep_ == Keep::BackBuffer && prepareBackBuffer());
     bool drew =
         kept ? drawChanges(onlyIfChanged && !resized) : drawWhole(onlyIfChanged && !resized);
     std::swap(calls_, shown_);
-    std::swap(bands_, shownBands_);
     shownW_ = view.width;
     shownH_ = view.height;
     return drew;
@@ -221,7 +226,9 @@ bool SceneRenderer::prepareBackBuffer() {
     backBuffer_.reset(
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.width, view_.height));
     if (!backBuffer_) return false;
+    // Copied whole to the screen at its own size: no blending, and no filtering to pay for.
     SDL_SetTextureBlendMode(backBuffer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(backBuffer_.get(), SDL_ScaleModeNearest);
     keptValid_ = false;
     return true;
 }
@@ -251,18 +258,22 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-// The pixels a copy can touch: its rectangle, or for a turned copy the square its corners sweep
-// round the pivot.
+// The pixels a copy can touch: its rectangle, or for a turned copy the box round its turned
+// corners (clockwise about the pivot, as SDL turns it), a pixel wider for the smoothing.
 SDL_Rect reach(const DrawCall& c) {
     if (c.angle == 0) return c.dst;
-    float px = static_cast<float>(c.dst.x + c.pivot.x),
-          py = static_cast<float>(c.dst.y + c.pivot.y);
-    float far = 0;
+    double a = c.angle * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
+    double px = c.dst.x + c.pivot.x, py = c.dst.y + c.pivot.y;
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (int cx : {c.dst.x, c.dst.x + c.dst.w})
-        for (int cy : {c.dst.y, c.dst.y + c.dst.h})
-            far = std::max(far, std::hypot(cx - px, cy - py));
-    int r = static_cast<int>(std::ceil(far));
-    return {static_cast<int>(px) - r, static_cast<int>(py) - r, 2 * r + 1, 2 * r + 1};
+        for (int cy : {c.dst.y, c.dst.y + c.dst.h}) {
+            double x = px + (cx - px) * cs - (cy - py) * sn,
+                   y = py + (cx - px) * sn + (cy - py) * cs;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+            static_cast<int>(std::ceil(y1)) + 1 - top};
 }
 
 }  // namespace
@@ -336,12 +347,23 @@ void SceneRenderer::dropHidden() {
 // Clears an area and draws in it every copy that reaches it.
 void SceneRenderer::execute(const SDL_Rect& area) {
     SDL_Rect output{0, 0, view_.width, view_.height};
-    SDL_RenderSetClipRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &area);
-    for (const Band& b : bands_) drawBand(b);
-    for (const DrawCall& c : calls_) {
+    // Nothing under the last opaque copy that covers the whole area shows: start there, without
+    // clearing the area first.
+    size_t first = calls_.size();
+    while (first > 0) {
+        const DrawCall& c = calls_[--first];
+        if (c.blend == SDL_BLENDMODE_NONE && c.angle == 0 &&
+            contains(intersect(c.dst, c.clipped ? canvas_ : output), area))
+            break;
+        if (first == 0) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+    }
+    for (size_t i = first; i < calls_.size(); ++i) {
+        const DrawCall& c = calls_[i];
         SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
         SDL_Rect touched = intersect(reach(c), clip);
         if (touched.w <= 0 || touched.h <= 0) continue;
@@ -422,23 +444,29 @@ void SceneRenderer::drawSides(const std::string& art, float artWidth, float side
     for (float x = left - step; x + step > 0; x -= step) copy(t, {x, top, step, bottom - top}, 1);
 }
 
+// A band is a copy like any other, so that the art over it hides it. The software renderer
+// shades triangles slowly (milliseconds a frame for a whole screen), so a flat band is a fill
+// and a gradient one column of pixels stretched across the screen.
 void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
     y0 = std::max(0.0f, y0);
     y1 = std::min(static_cast<float>(view_.height), y1);
-    if (y1 > y0) bands_.push_back({y0, y1, from, to});
-}
-
-void SceneRenderer::drawBand(const Band& b) {
-    float y0 = b.y0, y1 = b.y1;
-    Rgba from = b.from, to = b.to;
-    auto W = static_cast<float>(view_.width);
-    auto c = [](Rgba k) { return SDL_Color{k.r, k.g, k.b, 255}; };
-    SDL_Vertex v[4] = {{{0, y0}, c(from), {0, 0}},
-                       {{W, y0}, c(from), {0, 0}},
-                       {{0, y1}, c(to), {0, 0}},
-                       {{W, y1}, c(to), {0, 0}}};
-    const int order[6] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, order, 6);
+    if (y1 <= y0) return;
+    from.a = to.a = 255;
+    Box b{0, y0, static_cast<float>(view_.width), y1 - y0};
+    if (from == to) {
+        DrawCall c;
+        int top = static_cast<int>(std::lround(y0));
+        c.dst = {0, top, view_.width, static_cast<int>(std::lround(y1)) - top};
+        c.colour = {from.r, from.g, from.b, 255};
+        c.blend = SDL_BLENDMODE_NONE;
+        return push(c);
+    }
+    Shape column;
+    column.w = 1;
+    column.h = pixels(y1 - y0);
+    column.fill = from;
+    column.fill2 = to;
+    copy(art_.shape(column), b, 1);
 }
 
 // "+N" rising from where the finger was and fading, a dark shadow under golden text.
@@ -552,6 +580,13 @@ Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
     return s;
 }
 
+// Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
+SDL_Rect SceneRenderer::pixelRect(const Box& b) {
+    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
+    return {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
+            static_cast<int>(std::lround(b.y + b.h)) - y0};
+}
+
 void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint, double angle,
                          const SDL_FPoint* pivot, SDL_RendererFlip flip) {
     DrawCall c;
@@ -560,10 +595,7 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
     c.tint = tint;
     c.angle = angle;
     c.flip = flip;
-    // Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
-    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
-    c.dst = {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
-             static_cast<int>(std::lround(b.y + b.h)) - y0};
+    c.dst = pixelRect(b);
     if (pivot)
         c.pivot = {static_cast<int>(std::lround(pivot->x)),
                    static_cast<int>(std::lround(pivot->y))};
@@ -615,6 +647,30 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
     if (hasArt) {
         t = art_.file(o.art, pixels(b.w), pixels(b.h));
         if (!t) return drawArt(o.art, d, alpha);  // the placeholder, unanimated
+        // The software renderer turns a copy slowly: a small spinning sprite (a falling egg)
+        // takes its art turned once for every few degrees, centred where it spins.
+        int w = pixels(b.w), h = pixels(b.h);
+        if (software_ && angle != 0 && !p.pivotBottom && flip == SDL_FLIP_NONE &&
+            w * h <= kTurnedMaxPixels) {
+            float turn = std::fmod(angle, 360.0f);
+            int degrees =
+                static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / kTurnStep)) *
+                kTurnStep % 360;
+            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
+                int side = 0;
+                SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
+                float half = static_cast<float>(side) / 2;
+                Box square{d.x + d.w / 2 - half, d.y + d.h / 2 - half, 2 * half, 2 * half};
+                return copy(turned, square, alpha);
+            }
+        }
+        // The software renderer stretches a copy through a scratch surface each time: a sprite
+        // a little squashed by its pose (breathing) takes its art stretched once to the size it
+        // is drawn. A turn through every width (showing off) keeps stretching.
+        SDL_Rect at = pixelRect(d);
+        bool squashed = at.w != w || at.h != h;
+        if (software_ && squashed && std::abs(at.w - w) * 10 <= w && std::abs(at.h - h) * 10 <= h)
+            t = art_.resized(o.art, t, at.w, at.h);
     } else {
         t = art_.shape(shapeOf(look, b));
     }

@@ -49,14 +49,6 @@ struct DrawCall {
 };
 bool operator==(const DrawCall& a, const DrawCall& b);
 
-// A full-width band of the backdrop between two output heights, shading from one colour to
-// another.
-struct Band {
-    float y0 = 0, y1 = 0;
-    Rgba from, to;
-    friend bool operator==(const Band&, const Band&) = default;
-};
-
 // Where a label's text may stand: its box, less side margins inside a button so that the text
 // keeps clear of the border; and a button's own caption box (below its icon when it has one).
 engine::Rect labelTextBox(const engine::Object& label, const engine::Rect& box, float scale);
@@ -99,7 +91,6 @@ private:
     void drawSides(const std::string& art, float artWidth, float sideWidth, float top,
                    float bottom);
     void band(float y0, float y1, Rgba from, Rgba to);
-    void drawBand(const Band& b);
     void dimScreen();
     void visit(const engine::Object& o, engine::Layer layer);
     void zoomCalls(size_t first, const Box& about, float zoom);
@@ -114,6 +105,7 @@ private:
     void drawPopups(const engine::Scene& scene);
     void drawArt(const std::string& name, const Box& b, float alpha, uint8_t tint = 255);
     Shape shapeOf(const Look& look, const Box& b) const;
+    static SDL_Rect pixelRect(const Box& b);
     void copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint = 255, double angle = 0,
               const SDL_FPoint* pivot = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
     void push(DrawCall c);
@@ -134,8 +126,9 @@ private:
     ArtCache art_;
     Logger log_;
     bool fontReported_ = false;
-    float fade_ = 1;   // the dimming of the subtree being drawn
-    float scale_ = 1;  // output pixels per canvas unit of the object being drawn
+    bool software_ = false;  // the software renderer, which scales and turns copies slowly
+    float fade_ = 1;         // the dimming of the subtree being drawn
+    float scale_ = 1;        // output pixels per canvas unit of the object being drawn
     const engine::Object* unposed_ = nullptr;  // drawn at rest: its subtree is zoomed whole
     // The frame being drawn.
     engine::Scene* scene_ = nullptr;
@@ -146,7 +139,6 @@ private:
     bool clipped_ = false;
     SDL_Rect canvas_{0, 0, 0, 0};
     std::vector<DrawCall> calls_, shown_;
-    std::vector<Band> bands_, shownBands_;
     int shownW_ = 0, shownH_ = 0;
     bool holding_ = false, holdSpent_ = false;
     std::chrono::steady_clock::time_point heldSince_;

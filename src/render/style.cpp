@@ -150,13 +150,21 @@ Look lookOf(const engine::Object& o) {
     return l;
 }
 
-std::string Shape::key() const {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "shape %dx%d %s%02x %s%02x %s%02x %.1f %.1f %d", w, h,
-                  hexColour(fill).c_str(), fill.a, hexColour(fill2).c_str(), fill2.a,
-                  border ? hexColour(*border).c_str() : "-", border ? border->a : 0,
-                  static_cast<double>(borderWidth), static_cast<double>(radius), round ? 1 : 0);
-    return buf;
+// Called for every shape of every frame: raw bytes, no formatting. Sizes below a tenth of a
+// pixel do not change the pixels.
+void Shape::appendKey(std::string& out) const {
+    auto put = [&out](auto v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto tenths = [](float v) { return static_cast<int32_t>(std::lround(v * 10)); };
+    Rgba none{0, 0, 0, 0};
+    out += "shape ";
+    put(w);
+    put(h);
+    put(fill);
+    put(fill2);
+    put(border.value_or(none));
+    put(tenths(borderWidth));
+    put(tenths(radius));
+    put(static_cast<uint8_t>((border ? 1 : 0) | (round ? 2 : 0)));
 }
 
 std::string Shape::svg() const {

@@ -46,7 +46,8 @@ struct Shape {
     std::optional<Rgba> border;
     float borderWidth = 0, radius = 0;  // pixels
     bool round = false;
-    std::string key() const;
+    // Appends the bytes that tell this shape's pixels apart from any other shape's.
+    void appendKey(std::string& out) const;
     std::string svg() const;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <thread>
 
 #include "audio/music.h"
@@ -115,9 +116,29 @@ private:
     std::unique_ptr<WindowStats> stats_ = WindowStats::fromEnvironment();
 };
 
+// Mesa's llvmpipe and softpipe run OpenGL on the processor: there a window costs several times
+// what SDL's own software renderer costs (copying the kept frame to the screen alone takes a
+// fifth of a core), so such a window draws in software unless a renderer was asked for.
+bool emulatedGpu(SDL_Renderer* renderer) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    if ((asked && *asked) || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    std::string_view gpu = name ? reinterpret_cast<const char*>(name) : "";
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (gpu.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
 bool GameWindow::createRenderer(bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+    if (renderer_ && emulatedGpu(renderer_.get())) renderer_.reset();
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) return false;
     vsync_ = vsync ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,26 @@ TEST(Tune, EachIsAudibleUnclippedAndLoopsWithoutAClick) {
             for (size_t i = s; i < s + kRate; ++i) e += double(tune[i]) * tune[i];
             EXPECT_GT(std::sqrt(e / kRate), 0.01) << "second " << s / kRate;
         }
+    }
+}
+
+// Played as it is synthesised, a tune gives the rendered loop's samples from its second time
+// round (the first lacks the tails of a loop before), across blocks of any size and a restart.
+TEST(Tune, TheStreamPlaysTheRenderedLoop) {
+    constexpr int kRate = 8000;
+    for (Tune which : {Tune::Farm, Tune::Moon}) {
+        SCOPED_TRACE(which == Tune::Farm ? "farm" : "moon");
+        auto loop = audio::renderTune(which, kRate);
+        audio::TuneStream stream(which, kRate);
+        std::vector<float> played(2 * loop.size());
+        stream.fill(played.data(), 1000);
+        stream.restart();
+        for (size_t at = 0, block = 1; at < played.size(); at += block, block = block * 3 % 997 + 1)
+            stream.fill(played.data() + at, std::min(block, played.size() - at));
+        double worst = 0;
+        for (size_t i = 0; i < loop.size(); ++i)
+            worst = std::max(worst, double(std::fabs(played[loop.size() + i] - loop[i])));
+        EXPECT_LT(worst, 1e-4);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compat/bit.h"
@@ -74,6 +75,35 @@ TEST(Compat, FloatTextMatchesTheLibraryCharacterForCharacter) {
 TEST(Compat, FloatTextRefusesABufferTooShort) {
     char buf[4];
     auto r = compat::detail::shortestFloat(buf, buf + sizeof buf, 0.125f);
+    EXPECT_EQ(r.ec, std::errc::value_too_large);
+    EXPECT_EQ(r.ptr, buf + sizeof buf);
+}
+
+// The amounts' texts: two decimals of a mantissa, seven significant digits of a count, and the
+// halves between that are rounded to even.
+TEST(Compat, PrecisionTextMatchesTheLibrary) {
+    std::vector<double> values = {0.005, 0.015, 0.125, 2.675, 999.995, 1234567.5, 1e21, -0.0};
+    for (float f : hardFloats()) values.insert(values.end(), {f, f / 1e3f, f / 1e18f});
+    const std::pair<std::chars_format, int> formats[] = {{std::chars_format::fixed, 2},
+                                                         {std::chars_format::general, 7}};
+    int wrong = 0;
+    for (auto [format, precision] : formats) {
+        for (double d : values) {
+            if (!std::isfinite(d)) continue;
+            char mine[400], theirs[400];
+            auto a = compat::detail::printed(mine, mine + sizeof mine, d, format, precision);
+            auto b = std::to_chars(theirs, theirs + sizeof theirs, d, format, precision);
+            if (std::string(mine, a.ptr) == std::string(theirs, b.ptr)) continue;
+            ADD_FAILURE() << d << ": " << std::string(mine, a.ptr) << " vs "
+                          << std::string(theirs, b.ptr);
+            if (++wrong == 10) return;
+        }
+    }
+}
+
+TEST(Compat, PrecisionTextRefusesABufferTooShort) {
+    char buf[4];
+    auto r = compat::detail::printed(buf, buf + sizeof buf, 123.456, std::chars_format::fixed, 2);
     EXPECT_EQ(r.ec, std::errc::value_too_large);
     EXPECT_EQ(r.ptr, buf + sizeof buf);
 }

@@ -30,9 +30,11 @@ for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libstd
     grep -qxF "$d" <<<"$names" || fail "Depends lacks $d: $depends"
 done
 
-# Errors, warnings and notes of lintian fail the check unless accepted here with a reason (none
-# today); its pedantic remarks are shown.
-accepted=()
+# Errors, warnings and notes of lintian fail the check unless accepted here with a reason; its
+# pedantic remarks are shown.
+# - "nott" is the name of the ad controller's routine, a string of the game's own; the optimised
+#   build keeps it as a string of its own, where the spelling check reads it as a word.
+accepted=("spelling-error-in-binary nott not")
 tags=$(lintian --display-info --pedantic --tag-display-limit 0 "$deb" 2>/dev/null |
     grep -E '^[EWIP]: ' || true)
 for a in "${accepted[@]}"; do tags=$(grep -v -- " $a" <<<"$tags" || true); done

@@ -31,7 +31,7 @@ namespace k = core::keys;
 // What a kill would leave: the store as of its last commit.
 class CommittingStore : public platform::MemoryPrefStore {
 public:
-    std::map<std::string, platform::PrefValue> committed;
+    platform::PrefValues committed;
     int commits = 0;
     void commit() override {
         committed = values_;

@@ -321,7 +321,9 @@ TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
       {"name": "cover", "kind": "panel", "x": 50, "y": 50, "w": 300, "h": 300,
        "style": {"fill": "#ffffff", "radius": 0}}]})");
     c.draw();
-    ASSERT_EQ(c.off.scene().lastFrame().size(), 2u) << "the green edge and the cover";
+    const auto& frame = c.off.scene().lastFrame();
+    auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
+    ASSERT_EQ(copies, 2) << "the green edge and the cover, over the backdrop's fills";
     EXPECT_TRUE(near(c.at(20, 120), {0, 255, 0}));
     EXPECT_TRUE(near(c.at(120, 120), {255, 255, 255}));
 }
@@ -358,6 +360,11 @@ void drawSameFrames(Canvas& whole, Canvas& changes) {
     auto steps = [](Canvas& c, int i) {
         c.obj("hen").x = 100.0f + static_cast<float>(i % 5) * 7;
         c.obj("hen").rotation = static_cast<float>(i % 3) * 10;
+        // A peck turns the hen about its feet; a small egg spins through turned copies.
+        c.obj("hen").animState = i % 4 == 1 ? "tavukanim" : "";
+        c.obj("hen").animStartedAt = i * 0.1 - 0.3;
+        c.obj("egg").rotation = static_cast<float>(i * 37 % 360);
+        c.obj("egg").y = 200.0f + static_cast<float>(i) * 9;
         c.obj("card").setActive(i % 4 != 3);
         c.obj("count").text = std::to_string(i / 2);
         c.obj("buy").interactable = i % 6 < 3;
@@ -383,6 +390,7 @@ TEST(Render, DrawingOnlyTheChangesGivesTheWholeFrame) {
        "style": {"fill": "#3080ff"}},
       {"name": "hen", "kind": "sprite", "x": 100, "y": 300, "w": 120, "h": 120,
        "art": "chicken.svg"},
+      {"name": "egg", "kind": "sprite", "x": 420, "y": 200, "w": 22, "h": 29, "art": "egg.svg"},
       {"name": "card", "kind": "panel", "x": 200, "y": 350, "w": 200, "h": 150,
        "style": {"fill": "#fff6e0", "border": "#8a5a3c", "opacity": 0.8}},
       {"name": "count", "kind": "label", "parent": "card", "x": 10, "y": 10, "w": 180, "h": 40,
