@@ -15,9 +15,8 @@ const stage::StageSchema& schema() {
             {"eggmiktar", {FieldType::Float, true}},    {"tavuklvl", {FieldType::Int, true}},
             {"beklemesuresi", {FieldType::Int, true}},  {"priceint", {FieldType::String, true}},
             {"chickmiktar", {FieldType::String, true}}, {"OtoEgg", {FieldType::Bool, false}}};
-        x.notices = {"notE", "eggcool", "eggin"};
-        x.routines = {"EggBekle"};
-        x.objects = {"tavuktext", "price", "haybir"};
+        x.routines = {"launch"};
+        x.objects = {"tavuktext", "price", "haybir", "notEnough", "eggsinc", "eggText"};
         return x;
     }();
     return s;

@@ -14,10 +14,11 @@ namespace {
 const std::map<std::string, platform::CloudType>& declared() {
     static const auto types = [] {
         std::map<std::string, platform::CloudType> t;
-        for (auto group :
-             {persistence::CloudVariables::farmState(), persistence::CloudVariables::farmTexts(),
-              persistence::CloudVariables::moonState(), persistence::CloudVariables::moonTexts(),
-              persistence::CloudVariables::shared()})
+        for (auto group : {persistence::CloudVariables::state(core::Stage::Farm),
+                           persistence::CloudVariables::texts(core::Stage::Farm),
+                           persistence::CloudVariables::state(core::Stage::Moon),
+                           persistence::CloudVariables::texts(core::Stage::Moon),
+                           persistence::CloudVariables::shared()})
             for (const auto& v : group) t[v.key()] = v.type;
         return t;
     }();

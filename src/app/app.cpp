@@ -226,11 +226,12 @@ bool App::openStore() {
     return true;
 }
 
-// A bad balance file stops the start: a game priced by half a table would mislead its designer.
+// A bad balance or text file stops the start: a game priced by half a table would mislead its
+// designer, and a label without its text its player.
 bool App::loadBalances() {
-    game::BalancesLoad load = game::loadBalances(settings_.balanceDir);
+    game::BalancesLoad load = game::loadBalances(settings_.balanceDir, options_.assetsDir);
     if (!load.balances) {
-        error_ = "the balance in " + settings_.balanceDir + " does not load:";
+        error_ = "the balance in " + settings_.balanceDir + " or the texts do not load:";
         for (const auto& e : load.errors) error_ += "\n  " + e;
         return false;
     }

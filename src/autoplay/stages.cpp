@@ -61,7 +61,7 @@ StageRules farmRules() {
     r.producers = {{"egg", "eggmiktar", "beklemesuresi"},
                    {"egg", "taptoplam", ""},
                    {"goldegg", "goldeggmiktar", "goldbeklemesuresi"}};
-    r.exit = {"reachthemoon", {{"egg", 1e11f}, {"goldegg", 1e5f}}, "", "launch to the moon"};
+    r.exit = {"reachthemoon", "", "launch to the moon"};
     r.itemNames = {{"tavukupgrade", "{chicken}"},
                    {"eggupgrade", "{eggs}"},
                    {"tap", "{taptap}"},
@@ -97,7 +97,7 @@ StageRules moonRules() {
                    {"egg", "tiklatmiktar", ""},
                    {"pureegg", "pureeggmiktar", "pureeggbekle"}};
     // The ship opens the rebirth offer; its button is pressed once it can be.
-    r.exit = {"ship", {}, "MoonAutoEgg.RebirthYes", "space ship"};
+    r.exit = {"ship", "MoonAutoEgg.RebirthYes", "space ship"};
     r.itemNames = {{"chickupgrade", "{chicken}"},
                    {"crackupgrade", "{eggs}"},
                    {"tapp", "{taptap}"},

@@ -33,12 +33,10 @@ struct Producer {
     std::string currency, amount, cycle;
 };
 
-// The purchase that ends the stage. Its cost is the balance row of `handler` when the balance has
-// that item, else `cost`. `confirm` is the handler of a button pressed once it is shown and
-// pressable (the rebirth's confirmation); "" for none.
+// The purchase that ends the stage, an item of its balance. `confirm` is the handler of a button
+// pressed once it is shown and pressable (the rebirth's confirmation); "" for none.
 struct Exit {
     std::string handler;
-    std::vector<std::pair<std::string, float>> cost;
     std::string confirm;
     std::string milestone;
 };

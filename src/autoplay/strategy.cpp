@@ -84,7 +84,7 @@ int32_t topOf(const stage::Item& item) {
 Cost exitCost(const StageRules& rules, const stage::Balance& balance,
               const platform::PrefStore& store) {
     const stage::Item* item = balance.item(rules.exit.handler);
-    if (!item) return rules.exit.cost;
+    if (!item) return {};
     int32_t level = storeLevel(store, rules.stage, item->level);
     if (level < 0 || level >= topOf(*item)) return {};
     Cost c;
@@ -165,9 +165,6 @@ double stillNeeded(const std::string& currency, const stage::Balance& balance,
                     sum += item->rows[static_cast<size_t>(l)].cost[i];
         }
     }
-    if (!balance.item(rules.exit.handler))
-        for (const auto& [field, amount] : rules.exit.cost)
-            if (field == currency) sum += amount;
     return sum;
 }
 

@@ -17,12 +17,6 @@ struct Key {
     std::string str() const { return std::string(name); }
 };
 
-constexpr Key IntKey(std::string_view n) {
-    return {n, KeyType::Int};
-}
-constexpr Key FloatKey(std::string_view n) {
-    return {n, KeyType::Float};
-}
 constexpr Key StringKey(std::string_view n) {
     return {n, KeyType::String};
 }

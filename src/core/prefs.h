@@ -17,6 +17,14 @@ public:
     void setFloat(Key k, float v) { store_.setFloat(k.str(), v); }
     void setString(Key k, const std::string& v) { store_.setString(k.str(), v); }
     void deleteAll() { store_.deleteAll(); }
+    // The rebirth multiplier: "reb" reads 0 on a fresh or wiped store, which counts as 1 and is
+    // written back as 1.
+    int32_t rebirthMultiplier() {
+        int32_t reb = getInt(keys::reb);
+        if (reb != 0) return reb;
+        setInt(keys::reb, 1);
+        return 1;
+    }
     platform::PrefStore& store() { return store_; }
 
 private:

@@ -46,6 +46,13 @@ std::vector<Object*> Binder::childrenOf(const std::string& name) {
     return o ? o->children : std::vector<Object*>{};
 }
 
+std::vector<Object*> Binder::buttonsCalling(const std::string& handler) const {
+    std::vector<Object*> out;
+    for (const auto& o : scene_.objects())
+        if (o->kind == Kind::Button && o->handler == handler) out.push_back(o.get());
+    return out;
+}
+
 RoutineId Component::startRoutine(Routine routine, std::string name) {
     if (!scene) return 0;
     return scene->scheduler().start(std::move(routine), type + "." + name);

@@ -40,10 +40,10 @@ public:
     Object* button(const std::string& name) { return object(name, Kind::Button); }
     Object* slider(const std::string& name) { return object(name, Kind::Slider); }
     Object* sprite(const std::string& name) { return object(name, Kind::Sprite); }
-    Object* spawnPoint(const std::string& name) { return object(name, Kind::SpawnPoint); }
-    Object* templ(const std::string& name) { return object(name, Kind::Template); }
     // The direct children of a container object, in file order (spawn point lists and the like).
     std::vector<Object*> childrenOf(const std::string& name);
+    // Every button that calls this handler ("AutoEgg.tavukupgrade"); none is not a miss.
+    std::vector<Object*> buttonsCalling(const std::string& handler) const;
     const std::vector<std::string>& errors() const { return errors_; }
 
 private:

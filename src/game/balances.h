@@ -1,10 +1,12 @@
 #pragma once
-// The balance files of both stages, loaded and checked against their controllers before any scene
-// starts.
+// Each stage's data files (its balance and its texts), loaded and checked against its controller
+// and its scene before any scene starts.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/stage_id.h"
+#include "i18n/stage_texts.h"
 #include "stage/balance.h"
 
 namespace game {
@@ -12,6 +14,13 @@ namespace game {
 struct Balances {
     stage::Balance farm;
     stage::Balance moon;
+    i18n::StageTexts farmTexts;
+    i18n::StageTexts moonTexts;
+
+    const stage::Balance& of(core::Stage s) const { return s == core::Stage::Farm ? farm : moon; }
+    const i18n::StageTexts& textsOf(core::Stage s) const {
+        return s == core::Stage::Farm ? farmTexts : moonTexts;
+    }
 };
 
 struct BalancesLoad {
@@ -19,7 +28,12 @@ struct BalancesLoad {
     std::vector<std::string> errors;
 };
 
-// Reads farm.json and moon.json from the folder.
-BalancesLoad loadBalances(const std::string& dir);
+// Reads farm.json and moon.json from the balance folder, and the texts of assets/texts/; both
+// are checked against the scenes of assets/scenes/.
+BalancesLoad loadBalances(const std::string& balanceDir, const std::string& assetsDir);
+
+// What a stage's files are checked against: its controller's fields and routines and the
+// objects of its scene in assetsDir.
+stage::StageSchema schemaOf(core::Stage stage, const std::string& assetsDir);
 
 }  // namespace game

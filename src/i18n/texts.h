@@ -1,16 +1,12 @@
 #pragma once
-// The texts the game's code writes itself (the labels of a scene have their own tables in
-// farm_texts.cpp and moon_texts.cpp). Texts stand exactly as the player sees them, spaces and odd
-// letters included; "{name}" marks a value filled in by i18n::fill.
+// The texts the shared units write themselves (the labels of a scene and the lines of its stage
+// controller are the stage's, in assets/texts/). Texts stand exactly as the player sees them,
+// spaces and odd letters included; "{name}" marks a value filled in by i18n::fill.
 #include "i18n/language.h"
 
 namespace i18n::texts {
 
-// ---- Both stages ----
-inline constexpr Text secondsUnit{" Seconds", " Saniye"};
-
-// An upgrade's description once it is bought to its top (its next-purchase text reads "MAX").
-inline constexpr Text atTheTop{"At its top: fully upgraded", "En ust seviyede: tamamen gelisti"};
+// What a next-purchase text and a finished item's labels read at the top.
 inline constexpr std::string_view kMaxed = "MAX";
 
 // Carrying a save by hand (settings); {file} is the file in the data folder.
@@ -46,10 +42,7 @@ inline constexpr Text lockedState{"{percent}%", "%{percent}"};
 // What a rebirth gave, told by the fresh farm; {multiplier} is the new multiplier.
 inline constexpr Text rebirthGave{"income x{multiplier}", "gelir x{multiplier}"};
 
-// The top bar's production rate of the chickens.
-inline constexpr Text perSecond{"+{rate}/s", "+{rate}/sn"};
-
-// The no-network explanation, also a fixed label text of both scenes.
+// The no-network explanation; the label shows it from the stages' text files too.
 inline constexpr Text noWifi{
     "no internet connection means you cannot use offline earnings,  cloud save, rewarded ads and "
     "such.",
@@ -140,31 +133,6 @@ inline constexpr Text notSaving{"Progress is not being saved! Check the free dis
 
 // The loading scene.
 inline constexpr Text loading{"Loading...", "Yukleniyor..."};
-
-// ---- The farm's tutorial: Bob's greeting, then one line per press of next ----
-inline constexpr Text bobGreeting{"hi ! I'm bob. you just... never mind me.",
-                                  "merhaba ! ben bob. sen sadece... beni bosver."};
-inline constexpr Text farmTutorial[] = {
-    {"You must listen to me carefully.", "Beni cok dikkatli dinlemelisin."},
-    {"Buy all goods around here. And reach the moon!", "Her seyi satin al ve Ay'a ulas!!"},
-    {"Easy right? right?", "Kolay degil mi?"},
-    {"No. it's not easy at all...", "Hayir. Kolay falan degil..."},
-    {"But I'm sure you know how to do this.",
-     "Ama eminim ki sen bunu nasil yapacagini biliyorsun."},
-    {"Anyway, good luck!", "Neyse, iyi sanslar!"},
-};
-
-// ---- The moon's tutorial: the greeting, then one line per press of next ----
-inline constexpr Text moonGreeting{"You did it!", "Basardin!"};
-inline constexpr Text moonTutorial[] = {
-    {"I knew it.", "Yapabilecegini biliyordum."},
-    {"Anyway", "Neyse"},
-    {"You can do whatever you want now.", "artik istedigini yapabilirsin."},
-    {"Make some Pure Egg and buy a space ship...",
-     "biraz saf yumurta bul ve bir uzay gemisi satin al."},
-    {"Anyway, good luck!", "Neyse, iyi sanslar!"},
-    {"Have fun!", "iyi eglenceler!"},
-};
 
 // The achievements' names in our panel, by their game-service names.
 struct AchievementName {

@@ -53,18 +53,6 @@ std::span<const CloudVar> CloudVariables::state(core::Stage stage) {
 std::span<const CloudVar> CloudVariables::texts(core::Stage stage) {
     return table(core::textGroup(stage));
 }
-std::span<const CloudVar> CloudVariables::farmState() {
-    return state(core::Stage::Farm);
-}
-std::span<const CloudVar> CloudVariables::farmTexts() {
-    return texts(core::Stage::Farm);
-}
-std::span<const CloudVar> CloudVariables::moonState() {
-    return state(core::Stage::Moon);
-}
-std::span<const CloudVar> CloudVariables::moonTexts() {
-    return texts(core::Stage::Moon);
-}
 std::span<const CloudVar> CloudVariables::shared() {
     return table(core::SavedGroup::Shared);
 }
@@ -82,30 +70,20 @@ platform::CloudValue CloudVariables::defaultValue(CloudType type) {
 }
 
 void CloudVariables::declareAll(platform::CloudService& cloud) {
-    for (auto list : {farmState(), farmTexts(), moonState(), moonTexts(), shared()})
-        for (const CloudVar& var : list) cloud.declare(var.key(), defaultValue(var.type));
+    for (core::Stage s : {core::Stage::Farm, core::Stage::Moon})
+        for (auto list : {state(s), texts(s)})
+            for (const CloudVar& var : list) cloud.declare(var.key(), defaultValue(var.type));
+    for (const CloudVar& var : shared()) cloud.declare(var.key(), defaultValue(var.type));
 }
 
 void CloudVariables::resetMoonStartValues(platform::CloudService& cloud,
                                           std::span<const StartPrice> startPrices) {
-    for (const CloudVar& var : moonState()) {
+    for (const CloudVar& var : state(core::Stage::Moon)) {
         if (var.name == "tutstarterM") continue;  // a new moon run keeps the tutorial flag
         if (var.type == CloudType::Int) cloud.setInt(var.key(), 0);
         if (var.type == CloudType::Float) cloud.setFloat(var.key(), 0.0f);
     }
     for (const StartPrice& p : startPrices) cloud.setString(p.variable, p.price);
-}
-
-std::vector<StartPrice> CloudVariables::startPricesOf(const stage::Balance& balance,
-                                                      core::Stage stage) {
-    std::vector<StartPrice> out;
-    for (const stage::Item* item : balance.items()) {
-        if (item->price.empty()) continue;
-        const core::SavedField* saved = core::savedField(stage, item->price);
-        if (saved && !saved->cloud.empty())
-            out.push_back({std::string(saved->cloud), item->defaultPrice});
-    }
-    return out;
 }
 
 std::string CloudVariables::localDateTimeText(double utcSeconds) {

@@ -10,7 +10,6 @@
 #include "core/keys.h"
 #include "core/stage_id.h"
 #include "platform/cloud_service.h"
-#include "stage/balance.h"
 
 namespace persistence {
 
@@ -41,14 +40,6 @@ public:
     // A stage's own amounts, rates, levels and prices; its next-purchase texts.
     static std::span<const CloudVar> state(core::Stage stage);
     static std::span<const CloudVar> texts(core::Stage stage);
-    // Farm amounts, rates, levels and prices (31), saved by the farm scene.
-    static std::span<const CloudVar> farmState();
-    // Farm next-purchase texts (15), saved from the store.
-    static std::span<const CloudVar> farmTexts();
-    // Moon amounts, rates, levels and prices (31), saved by the moon scene.
-    static std::span<const CloudVar> moonState();
-    // Moon next-purchase texts (13).
-    static std::span<const CloudVar> moonTexts();
     // moon, dil, rebirthCarpan, timeWorld: saved by both scenes.
     static std::span<const CloudVar> shared();
 
@@ -60,9 +51,6 @@ public:
     // rate and level 0 and the first prices, which the moon's balance gives.
     static void resetMoonStartValues(platform::CloudService& cloud,
                                      std::span<const StartPrice> startPrices);
-    // A stage's start prices as its balance gives them: each priced item's default price under
-    // the cloud variable of its price field.
-    static std::vector<StartPrice> startPricesOf(const stage::Balance& balance, core::Stage stage);
     // timeWorld's text: the device's local date and time, "2025-03-01 12:00:00".
     static std::string localDateTimeText(double utcSeconds);
     // Stamps timeWorld with the device's local time now.

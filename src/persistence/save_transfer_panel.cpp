@@ -42,7 +42,7 @@ void SaveTransferPanel::registerHandlers(engine::HandlerTable& h) {
 void SaveTransferPanel::update() {
     int32_t dil = services_.prefs().getInt(core::keys::dil);
     auto write = [dil](engine::Object* o, const i18n::Text& text) {
-        if (auto s = text.in(dil)) o->text = std::string(*s);
+        if (auto s = text.in(dil)) o->text.assign(*s);  // the label's storage is reused
     };
     write(exportCaption, t::exportCaption);
     write(importCaption, t::importCaption);

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fields.h"
 #include "core/keys.h"
 #include "core/stage_id.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "i18n/texts.h"
-#include "stage/fields.h"
 
 namespace persistence {
 
+using core::FieldRef;
 using core::Stage;
-using stage::FieldRef;
 
 // A currency the offline earnings pay: the amount owned (saved under key), its yield per cycle
 // and its cycle length in whole seconds (0 while never bought).
@@ -44,7 +44,7 @@ struct StageDescription {
     bool* cloudsave = nullptr;
     // The controller's fields by name; a cloud variable of its stage whose saved-field row names
     // a field it lacks is saved from and restored to its store key.
-    stage::Fields fields;
+    core::Fields fields;
 
     // How often the connection is retried while offline, in seconds.
     double reconnectSeconds = 3.0;

@@ -51,8 +51,6 @@ public:
     void CloudMenuKapat() { cloud.CloudMenuKapat(); }
     void Save() { cloud.Save(); }
 
-    const StageDescription& description() const { return stage_; }
-
 private:
     core::Services& services_;
     StageDescription stage_;

@@ -110,6 +110,9 @@ std::string dumpState(app::App& app) {
             if (o->kind == engine::Kind::Label) j["font_size"] = o->fontSize;
             if (o->kind == engine::Kind::Slider) j["value"] = floatJson(o->value);
             if (o->kind == engine::Kind::Button) j["interactable"] = o->interactable;
+            // A buy button's price mark: "short", "ok" or "max".
+            if (auto mark = o->style.find("price"); mark != o->style.end())
+                j["mark"] = mark->second;
             if (!o->animState.empty()) j["anim"] = o->animState;
             if (o->layer == engine::Layer::UI || o->w > 0) j["rect"] = rectJson(layout.rectOf(*o));
             objects[o->name] = std::move(j);
@@ -259,7 +262,8 @@ const Command kCommands[] = {
      [](Line& l) { settle(l.app); }},
     {"dump", "",
      "one JSON line: frame, time, game time, scene, every saved key, every object (UI objects with "
-     "their screen `\"rect\":[x,y,w,h]`), the log and the sound effects played since the last dump",
+     "their screen `\"rect\":[x,y,w,h]`, buy buttons with their `\"mark\"`: `\"short\"`, "
+     "`\"ok\"` or `\"max\"`), the log and the sound effects played since the last dump",
      0, 0, [](Line& l) { l.out << dumpState(l.app) << std::endl; }},
     {"screenshot", "FILE", "render the current frame to PNG", 1, 1, screenshot},
 };

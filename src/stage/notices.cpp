@@ -13,19 +13,14 @@ void Notices::bind(engine::Binder& b, engine::Component& owner) {
                 if (!object(name)) objects_.emplace_back(name, b.object(name));
 }
 
-bool Notices::start(std::string_view name) {
+size_t Notices::indexOf(std::string_view name) const {
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].name == name) {
-            if (owner_) owner_->startRoutine(run(i), rows_[i].name);
-            return true;
-        }
-    return false;
+        if (!name.empty() && rows_[i].name == name) return i;
+    return kNone;
 }
 
-std::set<std::string, std::less<>> Notices::names() const {
-    std::set<std::string, std::less<>> out;
-    for (const NoticeRow& row : rows_) out.insert(row.name);
-    return out;
+void Notices::start(size_t index) {
+    if (index < rows_.size() && owner_) owner_->startRoutine(run(index), rows_[index].name);
 }
 
 engine::Routine Notices::run(size_t index) {

@@ -1,8 +1,7 @@
 #include "stage/purchases.h"
 
-#include <cmath>
-
 #include "core/saved_fields.h"
+#include "i18n/texts.h"
 
 namespace stage {
 
@@ -14,235 +13,336 @@ std::vector<std::string> objectNames(const Balance& balance) {
     auto add = [&](const std::string& n) {
         if (!n.empty()) out.push_back(n);
     };
+    auto addAll = [&](const std::vector<std::string>& names) {
+        for (const auto& n : names) add(n);
+    };
     for (const Item* item : balance.items()) {
         add(item->levelLabel);
         add(item->priceLabel);
-        for (const auto& n : item->hiddenAtLevelZero) add(n);
-        for (const auto& n : item->maxLabels) add(n);
-        for (const auto& n : item->shownOnceBought) add(n);
+        addAll(item->hiddenAtLevelZero);
+        addAll(item->maxLabels);
+        addAll(item->shownOnceBought);
         for (const Row& row : item->rows) {
-            for (const auto& n : row.show) add(n);
-            for (const auto& n : row.hide) add(n);
+            addAll(row.show);
+            addAll(row.hide);
         }
     }
     return out;
 }
 
+void showAll(const std::vector<engine::Object*>& objects, bool on) {
+    for (engine::Object* o : objects) o->setActive(on);
+}
+
+void writeMax(const std::vector<engine::Object*>& labels) {
+    for (engine::Object* o : labels) o->text = i18n::texts::kMaxed;
+}
+
+void mark(const std::vector<std::string*>& marks, const char* state) {
+    for (std::string* m : marks)
+        if (*m != state) *m = state;
+}
+
 }  // namespace
 
-void Purchases::bind(Fields fields, StageHooks hooks, engine::Binder& b) {
-    fields_ = std::move(fields);
+void Purchases::bind(const core::Fields& fields, Notices& notices, Hooks hooks, engine::Binder& b,
+                     const std::string& component) {
+    fields_ = fields;
+    notices_ = &notices;
     hooks_ = std::move(hooks);
     objects_.clear();
     for (const std::string& name : objectNames(balance_))
         if (!object(name)) objects_.emplace_back(name, b.object(name));
     bound_.clear();
-    for (const Item* item : balance_.items()) bound_.push_back(bindItem(*item));
-}
-
-Purchases::Bound Purchases::bindItem(const Item& item) const {
-    Bound b;
-    b.item = &item;
-    b.level = fields_.get<int32_t>(item.level);
-    if (const core::SavedField* s = savedField(item.level)) b.levelKey = s->key.str();
-    if (!item.price.empty()) {
-        b.price = fields_.get<std::string>(item.price);
-        if (const core::SavedField* s = savedField(item.price)) b.priceKey = s->key.str();
+    for (const Item* item : balance_.items()) bound_.push_back(bindItem(*item, b, component));
+    // The levels that keep an item's defaults away, once every item's level is bound.
+    for (Bound& bound : bound_)
+        for (const std::string& other : bound.item->defaultsUnlessBought)
+            bound.unlessBought.push_back(bound_[itemIndex(other)].level.field);
+    packs_.clear();
+    for (const Pack& p : balance_.packs) {
+        BoundPack bp;
+        bp.pack = &p;
+        bp.pays = floatRef(p.pays);
+        bp.gets = floatRef(p.gets);
+        for (engine::Object* o : b.buttonsCalling(component + "." + p.handler))
+            bp.marks.push_back(&o->style["price"]);
+        bp.notEnough = notices_->indexOf(p.notEnough);
+        packs_.push_back(std::move(bp));
     }
-    b.levelLabel = object(item.levelLabel);
-    b.priceLabel = object(item.priceLabel);
-    for (const std::string& c : item.currency) b.currency.push_back(fields_.get<float>(c));
-    if (item.requirement) b.requiredLevel = fields_.get<int32_t>(item.requirement->level);
-    return b;
 }
 
-void Purchases::registerHandlers(engine::HandlerTable& t, const std::string& type) {
-    for (const Item* item : balance_.items())
-        t.add(type, item->handler, [this, h = item->handler] { buy(h); });
-    for (const Pack& p : balance_.packs) t.add(type, p.handler, [this, h = p.handler] { buy(h); });
-}
-
-bool Purchases::buy(std::string_view handler) {
-    if (const Item* item = balance_.item(handler)) return buyItem(*item);
-    if (const Pack* pack = balance_.pack(handler)) return buyPack(*pack);
-    return false;
-}
-
-bool Purchases::buyItem(const Item& item) {
-    int32_t* level = fields_.get<int32_t>(item.level);
-    // A completed item (or a level without a row) does nothing, not even a notice.
-    if (!level || *level < 0 || *level >= static_cast<int32_t>(item.rows.size())) return false;
-    const int32_t before = *level;
-    const Row& row = item.rows[static_cast<size_t>(before)];
+Purchases::Bound Purchases::bindItem(const Item& item, engine::Binder& b,
+                                     const std::string& component) {
+    Bound bound;
+    bound.item = &item;
+    bound.level = intRef(item.level);
+    if (!item.price.empty()) bound.price = textRef(item.price);
+    bound.levelLabel = object(item.levelLabel);
+    bound.priceLabel = object(item.priceLabel);
+    for (engine::Object* o : b.buttonsCalling(component + "." + item.handler))
+        bound.marks.push_back(&o->style["price"]);
+    for (const std::string& c : item.currency) bound.currency.push_back(floatRef(c));
     if (const auto& q = item.requirement) {
-        const int32_t* other = fields_.get<int32_t>(q->level);
-        if (!other || *other < q->min || *other > q->max) {
-            hooks_.notice(q->notice);
-            return false;
-        }
+        bound.requiredLevel = fields_.get<int32_t>(q->level);
+        bound.requirementNotice = notices_->indexOf(q->notice);
     }
-    for (size_t i = 0; i < item.currency.size(); ++i) {
-        const float* have = fields_.get<float>(item.currency[i]);
-        // A NaN holding compares false both ways: refuse it rather than buy for free.
-        if (!have || !(*have >= row.cost[i])) {
-            hooks_.notice(row.failure.empty() ? item.notEnough : row.failure);
-            return false;
-        }
-    }
-    for (size_t i = 0; i < item.currency.size(); ++i)
-        setFloat(item.currency[i], *fields_.get<float>(item.currency[i]) - row.cost[i]);
-    applyRow(item, row, before);
-    return true;
-}
-
-void Purchases::applyRow(const Item& item, const Row& row, int32_t before) {
-    const int32_t level = before + 1;
-    setInt(item.level, level);
-    if (item.writesLevelLabel)
-        if (engine::Object* label = object(item.levelLabel)) label->text = std::to_string(level);
-    for (const auto& [field, amount] : row.adds)
-        setFloat(field, *fields_.get<float>(field) + amount);
-    for (const auto& [field, seconds] : row.sets) setInt(field, seconds);
+    bound.notEnough = notices_->indexOf(item.notEnough);
+    for (const Row& row : item.rows) bound.rows.push_back(bindRow(row));
+    for (const std::string& n : item.next) bound.next.push_back(textRef(n));
     if (const auto& p = item.production) {
-        if (!p->flag.empty() && (p->everyLevel || before == 0)) *fields_.get<bool>(p->flag) = true;
-        if (before == 0 && !p->routine.empty()) hooks_.routine(p->routine);
+        if (!p->flag.empty()) bound.productionFlag = fields_.get<bool>(p->flag);
+        bound.productionRoutine = routine(p->routine);
     }
-    if (!item.setsFlag.empty()) *fields_.get<bool>(item.setsFlag) = true;
-    if (!item.price.empty()) setString(item.price, row.price);
-    applyProps(row);
-    for (size_t i = 0; i < item.next.size(); ++i) setString(item.next[i], row.next[i]);
-    hooks_.notice(row.notice);
+    if (!item.setsFlag.empty()) bound.setsFlag = fields_.get<bool>(item.setsFlag);
+    bound.hiddenAtLevelZero = objects(item.hiddenAtLevelZero);
+    bound.maxLabels = objects(item.maxLabels);
+    bound.shownOnceBought = objects(item.shownOnceBought);
+    for (const auto& [field, value] : item.startSets)
+        bound.startSets.emplace_back(floatRef(field), value);
+    return bound;
 }
 
-void Purchases::applyProps(const Row& row) {
-    for (const std::string& name : row.show)
-        if (engine::Object* o = object(name)) o->setActive(true);
-    for (const std::string& name : row.hide)
-        if (engine::Object* o = object(name)) o->setActive(false);
+Purchases::BoundRow Purchases::bindRow(const Row& row) {
+    BoundRow r;
+    for (const auto& [field, amount] : row.adds) r.adds.emplace_back(floatRef(field), amount);
+    for (const auto& [field, seconds] : row.sets) r.sets.emplace_back(intRef(field), seconds);
+    r.show = objects(row.show);
+    r.hide = objects(row.hide);
+    r.notice = notices_->indexOf(row.notice);
+    r.failure = notices_->indexOf(row.failure);
+    r.routine = routine(row.routine);
+    return r;
 }
 
-bool Purchases::buyPack(const Pack& pack) {
-    float* pays = fields_.get<float>(pack.pays);
-    float* gets = fields_.get<float>(pack.gets);
-    if (!pays || !gets) return false;
-    if (!(*pays >= pack.price)) {
-        hooks_.notice(pack.notEnough);
-        return false;
-    }
-    setFloat(pack.pays, *pays - pack.price);
-    setFloat(pack.gets, *gets + pack.amount);
-    if (hooks_.packBought) hooks_.packBought();
-    return true;
+// After bind: each handler goes straight to its bound item or pack.
+void Purchases::registerHandlers(engine::HandlerTable& t, const std::string& type) {
+    for (size_t i = 0; i < bound_.size(); ++i)
+        t.add(type, bound_[i].item->handler, [this, i] { buyBound(bound_[i]); });
+    for (size_t i = 0; i < packs_.size(); ++i)
+        t.add(type, packs_[i].pack->handler, [this, i] { buyBound(packs_[i]); });
 }
 
-void Purchases::startShop() {
-    for (const Item& item : balance_.shop) {
-        int32_t level = store_.getInt(savedField(item.level)->key.str());
-        *fields_.get<int32_t>(item.level) = level;
-        if (engine::Object* label = object(item.levelLabel)) label->text = std::to_string(level);
-        std::string* price = item.price.empty() ? nullptr : fields_.get<std::string>(item.price);
-        if (price) {
-            *price = store_.getString(savedField(item.price)->key.str());
-            if (engine::Object* label = object(item.priceLabel)) label->text = *price;
-        }
-        if (level == 0)
-            for (const std::string& name : item.hiddenAtLevelZero)
-                if (engine::Object* o = object(name)) o->setActive(false);
-        if (level < 1) {
-            if (price) writeDefaultPrice(item);
-            continue;
-        }
-        for (const std::string& name : item.maxLabels)
-            if (engine::Object* o = object(name)) o->text = "MAX";
-        for (const std::string& name : item.shownOnceBought)
-            if (engine::Object* o = object(name)) o->setActive(true);
-        // The props of a reached level are those its purchases showed; levels past the top
-        // show nothing.
-        if (level > static_cast<int32_t>(item.rows.size())) continue;
-        if (item.propsAtStart)
-            for (int32_t row = 0; row < level; ++row) applyProps(item.rows[row]);
-        if (!price) continue;
-        const std::string& reached = item.rows[level - 1].price;
-        if (item.priceAtStart == PriceAtStart::Rewrite) setString(item.price, reached);
-        if (item.priceAtStart == PriceAtStart::RewriteField) *price = reached;
-    }
+// Nothing is bought once the scene is being left: the store may already be wiped.
+template <class B>
+bool Purchases::buyBound(B& b) {
+    if (hooks_.leaving && *hooks_.leaving) return false;
+    if constexpr (std::is_same_v<B, Bound>)
+        return buyItem(b);
+    else
+        return buyPack(b);
 }
 
-void Purchases::refreshShop() {
-    for (size_t i = balance_.ladders.size(); i < bound_.size(); ++i) {
-        const Bound& b = bound_[i];
-        *b.level = store_.getInt(b.levelKey);
-        if (b.levelLabel) b.levelLabel->text = std::to_string(*b.level);
-        if (!b.price) continue;
-        *b.price = store_.getString(b.priceKey);
-        if (b.priceLabel) b.priceLabel->text = *b.price;
-    }
-}
-
-bool Purchases::canBuy(const Bound& b, const Row& row) const {
+Verdict Purchases::verdict(const Bound& b) const {
+    const int32_t level = *b.level.field;
+    if (level < 0 || level >= static_cast<int32_t>(b.rows.size())) return Verdict::Top;
     if (const auto& q = b.item->requirement)
         if (!b.requiredLevel || *b.requiredLevel < q->min || *b.requiredLevel > q->max)
-            return false;
+            return Verdict::Lacks;
+    const Row& row = b.item->rows[static_cast<size_t>(level)];
+    // A NaN holding compares false both ways: refuse it rather than buy for free.
     for (size_t i = 0; i < b.currency.size(); ++i)
-        if (!b.currency[i] || !(*b.currency[i] >= row.cost[i])) return false;
+        if (!(*b.currency[i].field >= row.cost[i])) return Verdict::Short;
+    return Verdict::Buy;
+}
+
+bool Purchases::buyItem(Bound& b) {
+    switch (verdict(b)) {
+        case Verdict::Top:  // a completed item does nothing, not even a notice
+            return false;
+        case Verdict::Lacks:
+            refuse(b.requirementNotice);
+            return false;
+        case Verdict::Short: {
+            const BoundRow& row = b.rows[static_cast<size_t>(*b.level.field)];
+            refuse(row.failure != Notices::kNone ? row.failure : b.notEnough);
+            return false;
+        }
+        case Verdict::Buy:
+            break;
+    }
+    const int32_t before = *b.level.field;
+    const Row& row = b.item->rows[static_cast<size_t>(before)];
+    for (size_t i = 0; i < b.currency.size(); ++i)
+        set(b.currency[i], *b.currency[i].field - row.cost[i]);
+    applyRow(b, before);
     return true;
+}
+
+void Purchases::applyRow(Bound& b, int32_t before) {
+    const Row& row = b.item->rows[static_cast<size_t>(before)];
+    const BoundRow& bound = b.rows[static_cast<size_t>(before)];
+    const int32_t level = before + 1;
+    set(b.level, level);
+    if (b.item->writesLevelLabel && b.levelLabel) b.levelLabel->text = std::to_string(level);
+    for (const auto& [ref, amount] : bound.adds) set(ref, *ref.field + amount);
+    for (const auto& [ref, seconds] : bound.sets) set(ref, seconds);
+    if (const auto& p = b.item->production) {
+        if (b.productionFlag && (p->everyLevel || before == 0)) *b.productionFlag = true;
+        if (before == 0 && b.productionRoutine) b.productionRoutine->start();
+    }
+    if (b.setsFlag) *b.setsFlag = true;
+    if (b.price.field) set(b.price, row.price);
+    showAll(bound.show, true);
+    showAll(bound.hide, false);
+    for (size_t i = 0; i < b.next.size(); ++i) set(b.next[i], row.next[i]);
+    writeMax(b.maxLabels);
+    if (hooks_.play) hooks_.play(core::Cue::Purchase);
+    notices_->start(bound.notice);
+    if (bound.routine) bound.routine->start();
+}
+
+bool Purchases::buyPack(BoundPack& p) {
+    if (!(*p.pays.field >= p.pack->price)) {
+        refuse(p.notEnough);
+        return false;
+    }
+    set(p.pays, *p.pays.field - p.pack->price);
+    set(p.gets, *p.gets.field + p.pack->amount);
+    if (hooks_.play) hooks_.play(core::Cue::Purchase);
+    return true;
+}
+
+void Purchases::refuse(size_t notice) {
+    if (hooks_.play) hooks_.play(core::Cue::NotEnough);
+    notices_->start(notice);
+}
+
+void Purchases::start() {
+    for (Bound& b : bound_) {
+        if (!b.level.key.empty()) *b.level.field = store_.getInt(b.level.key);
+        if (b.levelLabel) b.levelLabel->text = std::to_string(*b.level.field);
+        if (!b.price.field) continue;
+        *b.price.field = store_.getString(b.price.key);
+        if (b.priceLabel) b.priceLabel->text = *b.price.field;
+    }
+    for (Bound& b : bound_) startItem(b);
+    for (Bound& b : bound_) {
+        if (*b.level.field != 0) continue;
+        for (size_t i = 0; i < b.next.size(); ++i) set(b.next[i], b.item->nextDefaults[i]);
+    }
+}
+
+void Purchases::startItem(Bound& b) {
+    const Item& item = *b.item;
+    const int32_t level = *b.level.field;
+    if (level == 0) showAll(b.hiddenAtLevelZero, false);
+    if (level < 1) {
+        for (const int32_t* other : b.unlessBought)
+            if (*other >= 1) return;
+        if (b.price.field) set(b.price, item.defaultPrice);
+        for (const auto& [ref, value] : b.startSets) set(ref, value);
+        return;
+    }
+    writeMax(b.maxLabels);
+    showAll(b.shownOnceBought, true);
+    if (b.productionFlag) *b.productionFlag = true;
+    if (b.productionRoutine) b.productionRoutine->start();
+    // The props of a reached level are those its purchases showed; levels past the top show
+    // nothing.
+    if (level > static_cast<int32_t>(item.rows.size())) return;
+    if (item.propsAtStart)
+        for (int32_t row = 0; row < level; ++row) {
+            showAll(b.rows[static_cast<size_t>(row)].show, true);
+            showAll(b.rows[static_cast<size_t>(row)].hide, false);
+        }
+    if (!b.price.field) return;
+    const std::string& reached = item.rows[static_cast<size_t>(level - 1)].price;
+    if (item.priceAtStart == PriceAtStart::Rewrite) set(b.price, reached);
+    if (item.priceAtStart == PriceAtStart::RewriteField) *b.price.field = reached;
+}
+
+void Purchases::refresh() {
+    for (Bound& b : bound_) {
+        const EveryFrame every = b.item->everyFrame;
+        if (every == EveryFrame::None) continue;
+        if (every == EveryFrame::Store && !b.level.key.empty())
+            *b.level.field = store_.getInt(b.level.key);
+        if (every != EveryFrame::Price && b.levelLabel)
+            b.levelLabel->text = std::to_string(*b.level.field);
+        if (b.price.field) {
+            *b.price.field = store_.getString(b.price.key);
+            if (b.priceLabel) b.priceLabel->text = *b.price.field;
+        }
+        if (b.productionFlag && b.item->production->everyFrame && *b.level.field > 0)
+            *b.productionFlag = true;
+    }
 }
 
 void Purchases::markPrices() {
+    // The front end reads the mark from the button's style (render/style.h).
     for (const Bound& b : bound_) {
-        engine::Object* button = b.priceLabel ? b.priceLabel->parent : nullptr;
-        if (!button) continue;
-        const auto& rows = b.item->rows;
-        bool top = *b.level < 0 || *b.level >= static_cast<int32_t>(rows.size());
-        bool can = !top && canBuy(b, rows[static_cast<size_t>(*b.level)]);
-        // The front end reads the mark from the button's style (see render_style.h).
-        const char* mark = top ? "max" : can ? "" : "short";
-        std::string& current = button->style["price"];
-        if (current != mark) current = mark;
+        if (b.marks.empty()) continue;
+        Verdict v = verdict(b);
+        mark(b.marks, v == Verdict::Top ? "max" : v == Verdict::Buy ? "ok" : "short");
     }
+    for (const BoundPack& p : packs_)
+        if (!p.marks.empty()) mark(p.marks, *p.pays.field >= p.pack->price ? "ok" : "short");
 }
 
 bool Purchases::anyBought() const {
     for (const Bound& b : bound_)
-        if (*b.level > 0) return true;
+        if (*b.level.field > 0) return true;
     return false;
 }
 
-void Purchases::writeNextPurchaseDefaults() {
-    for (const Item* item : balance_.items()) {
-        const int32_t* level = fields_.get<int32_t>(item->level);
-        if (!level || *level != 0) continue;
-        for (size_t i = 0; i < item->next.size(); ++i)
-            setString(item->next[i], item->nextDefaults[i]);
-    }
+bool Purchases::canBuy(size_t item) const {
+    return item < bound_.size() && verdict(bound_[item]) == Verdict::Buy;
 }
 
-void Purchases::writeDefaultPrice(const Item& item) {
-    if (!item.price.empty()) setString(item.price, item.defaultPrice);
+size_t Purchases::itemIndex(std::string_view handler) const {
+    for (size_t i = 0; i < bound_.size(); ++i)
+        if (bound_[i].item->handler == handler) return i;
+    return bound_.size();
 }
 
-const core::SavedField* Purchases::savedField(const std::string& field) const {
-    return core::savedField(stage_, field);
+Purchases::FloatRef Purchases::floatRef(const std::string& field) const {
+    const core::SavedField* s = core::savedField(stage_, field);
+    return {fields_.get<float>(field), s ? s->key.str() : std::string()};
 }
 
-void Purchases::setFloat(const std::string& field, float value) {
-    *fields_.get<float>(field) = value;
-    if (const core::SavedField* s = savedField(field)) store_.setFloat(s->key.str(), value);
+Purchases::IntRef Purchases::intRef(const std::string& field) const {
+    const core::SavedField* s = core::savedField(stage_, field);
+    return {fields_.get<int32_t>(field), s ? s->key.str() : std::string()};
 }
 
-void Purchases::setInt(const std::string& field, int32_t value) {
-    *fields_.get<int32_t>(field) = value;
-    if (const core::SavedField* s = savedField(field)) store_.setInt(s->key.str(), value);
+Purchases::TextRef Purchases::textRef(const std::string& field) const {
+    const core::SavedField* s = core::savedField(stage_, field);
+    return {fields_.get<std::string>(field), s ? s->key.str() : std::string()};
 }
 
-void Purchases::setString(const std::string& field, const std::string& value) {
-    *fields_.get<std::string>(field) = value;
-    if (const core::SavedField* s = savedField(field)) store_.setString(s->key.str(), value);
+void Purchases::set(const FloatRef& r, float value) {
+    *r.field = value;
+    if (!r.key.empty()) store_.setFloat(r.key, value);
+}
+
+void Purchases::set(const IntRef& r, int32_t value) {
+    *r.field = value;
+    if (!r.key.empty()) store_.setInt(r.key, value);
+}
+
+void Purchases::set(const TextRef& r, const std::string& value) {
+    *r.field = value;
+    if (!r.key.empty()) store_.setString(r.key, value);
 }
 
 engine::Object* Purchases::object(const std::string& name) const {
     for (const auto& [n, o] : objects_)
         if (n == name) return o;
+    return nullptr;
+}
+
+std::vector<engine::Object*> Purchases::objects(const std::vector<std::string>& names) const {
+    std::vector<engine::Object*> out;
+    for (const std::string& n : names)
+        if (engine::Object* o = object(n)) out.push_back(o);
+    return out;
+}
+
+const Purchases::Routine* Purchases::routine(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (const Routine& r : hooks_.routines)
+        if (r.name == name) return &r;
     return nullptr;
 }
 

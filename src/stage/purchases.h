@@ -1,91 +1,147 @@
 #pragma once
 // One purchase routine for every stage: ladders, shop items and packs as the stage's balance file
-// gives them, applied to the stage controller's fields by name and saved under the keys of the
-// saved-field rows.
+// gives them, applied to the stage controller's fields and saved under the keys of the
+// saved-field rows. Every name a row gives (a field, its key, a label, a prop, a notice, a
+// routine) is looked up once, when the scene binds; a purchase, the per-frame refresh and the
+// price marks then only follow pointers.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/saved_fields.h"
+#include "core/fields.h"
+#include "core/sound_cues.h"
 #include "core/stage_id.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "platform/pref_store.h"
 #include "stage/balance.h"
-#include "stage/fields.h"
+#include "stage/notices.h"
 
 namespace stage {
 
-// What a purchase needs of its stage beyond its fields.
-struct StageHooks {
-    std::function<void(const std::string& notice)> notice;    // start a notice by name
-    std::function<void(const std::string& routine)> routine;  // start a payout routine by name
-    std::function<void()> packBought;  // a pack's exchange, which starts no notice; may be empty
-};
+// Why a purchase can or cannot happen now: the one rule the purchase and the price marks share.
+enum class Verdict { Buy, Top, Lacks, Short };
 
 class Purchases {
 public:
     Purchases(const Balance& balance, core::Stage stage, platform::PrefStore& store)
         : balance_(balance), stage_(stage), store_(store) {}
 
-    // The controller's fields, its hooks and the scene objects every row names.
-    void bind(Fields fields, StageHooks hooks, engine::Binder& b);
+    // A routine of the stage a row or a production may start, by name.
+    struct Routine {
+        std::string name;
+        std::function<void()> start;
+    };
+    // What a purchase needs of its stage beyond its fields.
+    struct Hooks {
+        std::function<void(core::Cue)> play;  // the purchase's or the refusal's sound
+        std::vector<Routine> routines;
+        const bool* leaving = nullptr;  // set: the scene is being left, nothing is bought
+    };
+
+    // The controller's fields, notices and hooks, the scene objects every row names and the buy
+    // buttons (the buttons calling "component.handler").
+    void bind(const core::Fields& fields, Notices& notices, Hooks hooks, engine::Binder& b,
+              const std::string& component);
     // Every item and pack as a handler of the component `type`, under its own handler name.
     void registerHandlers(engine::HandlerTable& t, const std::string& type);
 
-    // Buys the item or pack of that handler; false when nothing was bought.
-    bool buy(std::string_view handler);
-
-    // Start-up of the shop items: levels, labels, props and prices from the store.
-    void startShop();
-    // Every frame: the shop items' levels and prices from the store onto their fields and labels.
-    void refreshShop();
-    // Every frame: each item's buy button marked for the renderer: "max" at the top, "short"
-    // while the player cannot pay or lacks what it needs, "" when it can be bought.
+    // Start-up: levels, labels, props and prices from the store, the defaults of every item still
+    // at level 0, and the payouts of the items bought.
+    void start();
+    // Every frame: what each item's balance row says the refresh reads (EveryFrame), and the
+    // production flags kept while bought.
+    void refresh();
+    // Every frame: each buy button marked for the renderer (style "price"): "max" at the top,
+    // "short" while the player cannot pay or lacks what it needs, "ok" when it can be bought.
     void markPrices();
     // Whether anything at all has been bought.
     bool anyBought() const;
-    // The next-purchase texts of every item still at level 0.
-    void writeNextPurchaseDefaults();
-    // The item's default price into its field and key.
-    void writeDefaultPrice(const Item& item);
+    // Whether the item could be bought now; an index of itemIndex().
+    bool canBuy(size_t item) const;
+    size_t itemIndex(std::string_view handler) const;
 
     const Balance& balance() const { return balance_; }
 
 private:
-    // An item with its fields, keys and labels looked up once at bind, for the per-frame work.
+    struct FloatRef {
+        float* field = nullptr;
+        std::string key;  // "" when the field is not saved
+    };
+    struct IntRef {
+        int32_t* field = nullptr;
+        std::string key;
+    };
+    struct TextRef {
+        std::string* field = nullptr;
+        std::string key;
+    };
+    struct BoundRow {
+        std::vector<std::pair<FloatRef, float>> adds;
+        std::vector<std::pair<IntRef, int32_t>> sets;
+        std::vector<engine::Object*> show, hide;
+        size_t notice = Notices::kNone, failure = Notices::kNone;
+        const Routine* routine = nullptr;
+    };
+    // An item with everything it names looked up.
     struct Bound {
         const Item* item = nullptr;
-        int32_t* level = nullptr;
-        std::string levelKey;
-        std::string* price = nullptr;  // null for an item without a price text
-        std::string priceKey;
+        IntRef level;
+        TextRef price;  // no field for an item without a price text
         engine::Object* levelLabel = nullptr;
         engine::Object* priceLabel = nullptr;
-        std::vector<const float*> currency;
+        std::vector<std::string*> marks;  // the buy buttons' "price" style
+        std::vector<FloatRef> currency;
         const int32_t* requiredLevel = nullptr;  // null without a requirement
+        size_t requirementNotice = Notices::kNone, notEnough = Notices::kNone;
+        std::vector<BoundRow> rows;
+        std::vector<TextRef> next;
+        bool* productionFlag = nullptr;
+        const Routine* productionRoutine = nullptr;
+        bool* setsFlag = nullptr;
+        std::vector<engine::Object*> hiddenAtLevelZero, maxLabels, shownOnceBought;
+        std::vector<std::pair<FloatRef, float>> startSets;
+        std::vector<const int32_t*> unlessBought;  // the levels that keep the defaults away
     };
-    Bound bindItem(const Item& item) const;
+    struct BoundPack {
+        const Pack* pack = nullptr;
+        FloatRef pays, gets;
+        std::vector<std::string*> marks;
+        size_t notEnough = Notices::kNone;
+    };
 
-    bool buyItem(const Item& item);
-    bool canBuy(const Bound& b, const Row& row) const;
-    bool buyPack(const Pack& pack);
-    void applyRow(const Item& item, const Row& row, int32_t before);
-    void applyProps(const Row& row);
-    void setFloat(const std::string& field, float value);
-    void setInt(const std::string& field, int32_t value);
-    void setString(const std::string& field, const std::string& value);
+    Bound bindItem(const Item& item, engine::Binder& b, const std::string& component);
+    BoundRow bindRow(const Row& row);
+    FloatRef floatRef(const std::string& field) const;
+    IntRef intRef(const std::string& field) const;
+    TextRef textRef(const std::string& field) const;
     engine::Object* object(const std::string& name) const;
-    const core::SavedField* savedField(const std::string& field) const;
+    std::vector<engine::Object*> objects(const std::vector<std::string>& names) const;
+    const Routine* routine(const std::string& name) const;
+
+    template <class B>
+    bool buyBound(B& b);
+    Verdict verdict(const Bound& b) const;
+    bool buyItem(Bound& b);
+    bool buyPack(BoundPack& p);
+    void applyRow(Bound& b, int32_t before);
+    void startItem(Bound& b);
+    void refuse(size_t notice);
+
+    void set(const FloatRef& r, float value);
+    void set(const IntRef& r, int32_t value);
+    void set(const TextRef& r, const std::string& value);
 
     const Balance& balance_;
     core::Stage stage_;
     platform::PrefStore& store_;
-    Fields fields_;
-    StageHooks hooks_;
+    core::Fields fields_;
+    Notices* notices_ = nullptr;
+    Hooks hooks_;
     std::vector<std::pair<std::string, engine::Object*>> objects_;
     std::vector<Bound> bound_;  // the ladders, then the shop
+    std::vector<BoundPack> packs_;
 };
 
 }  // namespace stage

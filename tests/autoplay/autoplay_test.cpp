@@ -228,7 +228,8 @@ TEST(Autoplay, MilestoneNumbersNeverOverlap) {
 
 // The strategies on the shipped balance, from store states a player meets.
 TEST(Autoplay, StrategiesChooseAsAPlayerWould) {
-    auto loaded = game::loadBalances(std::string(EGGFARM_SOURCE_ASSETS) + "/balance");
+    auto loaded =
+        game::loadBalances(std::string(EGGFARM_SOURCE_ASSETS) + "/balance", EGGFARM_SOURCE_ASSETS);
     ASSERT_TRUE(loaded.balances);
     const stage::Balance& farm = loaded.balances->farm;
     const StageRules& rules = *stageOfScene(core::scenes::kFarm);

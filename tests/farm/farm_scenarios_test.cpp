@@ -1,34 +1,14 @@
 // The farm through the real game binary, headless, on the scripts in tests/scenarios/farm_*.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "../frontend/run_binary.h"
 
 namespace {
 
 using nlohmann::json;
-using testing_support::runGame;
-using testing_support::TempDir;
+using testing_support::amount;
+using testing_support::runScenario;
 
-std::vector<json> runScenario(const std::string& name, size_t dumps) {
-    std::ifstream in(std::string(EGGFARM_TEST_SCENARIOS) + "/" + name);
-    std::stringstream script;
-    script << in.rdbuf();
-    EXPECT_FALSE(script.str().empty()) << name;
-    TempDir data;
-    auto r = runGame("--data-dir " + data.path(), script.str());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.dumps.size(), dumps) << r.err;
-    if (r.dumps.size() != dumps) throw std::runtime_error(name + " did not run through");
-    return r.dumps;
-}
-
-// A key never written reads as 0, as in the store.
-float amount(const json& dump, const char* key) {
-    return dump["prefs"].value(key, 0.0f);
-}
 const json& object(const json& dump, const char* name) {
     static const json missing = {{"active", false}, {"visible", false}, {"text", ""}};
     if (dump["objects"].contains(name)) return dump["objects"][name];

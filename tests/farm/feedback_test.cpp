@@ -92,8 +92,8 @@ TEST(Feedback, PriceButtonsAreMarkedShortAffordableOrFinished) {
     farm.egg = 1e6f;
     f.store.setFloat(k::egg.str(), 1e6f);
     f.frames(1);
-    EXPECT_EQ(mark("chickenBuyButton"), "");
-    EXPECT_EQ(mark("hayBuyButton"), "");
+    EXPECT_EQ(mark("chickenBuyButton"), "ok");
+    EXPECT_EQ(mark("hayBuyButton"), "ok");
     EXPECT_EQ(mark("lanternBuyButton"), "short") << "the lantern needs the water barrel first";
 
     const stage::Balance& balance = game::shippedBalances(EGGFARM_SOURCE_ASSETS).farm;

@@ -1,9 +1,11 @@
 // The four upgrade ladders: the rules every row of the balance keeps, a few rows pinned to the
-// published tables, and each ladder walked to its top through the real farm scene.
+// published tables, and each ladder walked to its top through the real farm scene. The launch,
+// the last row of the ladders' table, has its own tests.
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
+#include "core/saved_fields.h"
 #include "farm_fixture.h"
 #include "game/registry.h"
 
@@ -14,6 +16,14 @@ namespace k = core::keys;
 
 const stage::Balance& farmBalance() {
     return game::shippedBalances(EGGFARM_SOURCE_ASSETS).farm;
+}
+
+// The ladders with a price, all but the launch.
+std::vector<const stage::Item*> ladders() {
+    std::vector<const stage::Item*> out;
+    for (const stage::Item& item : farmBalance().ladders)
+        if (!item.price.empty()) out.push_back(&item);
+    return out;
 }
 
 // A cost as the price buttons write it: 800, 1.5K, 50K, 2B.
@@ -30,7 +40,9 @@ std::string shortCost(float cost) {
 }
 
 TEST(Ladders, EachPriceTextIsTheNextRowsCostAndTheTopSaysMax) {
-    for (const stage::Item& ladder : farmBalance().ladders) {
+    ASSERT_EQ(ladders().size(), 4u);
+    for (const stage::Item* item : ladders()) {
+        const stage::Item& ladder = *item;
         SCOPED_TRACE(ladder.handler);
         EXPECT_EQ(ladder.defaultPrice, shortCost(ladder.rows.front().cost[0]));
         for (size_t i = 0; i + 1 < ladder.rows.size(); ++i) {
@@ -80,7 +92,8 @@ TEST(Ladders, RowsFromThePublishedTables) {
 
 // Every ladder bought level by level: one egg short buys nothing; the exact cost buys the row.
 TEST(Ladders, EveryLevelChargesItsCostAndAppliesItsRow) {
-    for (const stage::Item& ladder : farmBalance().ladders) {
+    for (const stage::Item* item : ladders()) {
+        const stage::Item& ladder = *item;
         SCOPED_TRACE(ladder.handler);
         FarmFixture f;
         auto& farm = f.enter();

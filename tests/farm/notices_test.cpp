@@ -3,6 +3,7 @@
 #include <set>
 
 #include "farm_fixture.h"
+#include "game/registry.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST(Notices, EachHidesItsOwnSiblingsAndShowsItsObject) {
 // Every notice a balance row or item may start shows one of the notice objects and takes it
 // down again: a notice that names a missing or wrong object would show nothing.
 TEST(Notices, EveryNoticeShowsANoticeObjectAndEndsWithin4Seconds) {
-    for (const std::string& name : farm::AutoEgg::noticeNames()) {
+    for (const stage::NoticeRow& row : game::shippedBalances(EGGFARM_SOURCE_ASSETS).farm.notices) {
+        const std::string& name = row.name;
         SCOPED_TRACE(name);
         FarmFixture f;
         f.enter();

@@ -135,34 +135,49 @@ TEST(Tutorial, OtherLanguagesDoNothingAndClosingFinishesTheTutorialForGood) {
 }
 
 TEST(Reset, YesEmptiesTheStoreAndANewEnglishGameStarts) {
-    FarmFixture f;
-    f.prefs.setInt(k::dil, 1);
-    f.prefs.setInt(k::reb, 4);
-    f.prefs.setInt(k::ses, 1);
-    f.prefs.setInt(k::saver, 1);
-    f.prefs.setInt(k::lvl, 5);
-    f.prefs.setInt(k::bekleme, 1);
-    f.prefs.setFloat(k::miktar, 100);
-    f.prefs.setFloat(k::egg, 12345);
-    auto& farm = f.enter();
-    const double started = f.eng->time();  // the chicken routine pays every second from here
-    f.press("sifirla");
-    EXPECT_TRUE(f.active("usure"));
-    f.until(started + 1.0 - FarmFixture::kFrame);  // the last frame before the payout
-    f.press("yes");
-    EXPECT_EQ(f.store.size(), 0u);
-    EXPECT_EQ(farm.egg, 0.0f);
-    EXPECT_FALSE(farm.OtoEgg);
-    EXPECT_FALSE(farm.cloudsave);
-    f.frames(2);  // the chicken routine's wait ends, but it pays nothing into the emptied store
-    EXPECT_FALSE(f.store.contains("egg"));
-    EXPECT_EQ(f.eng->sceneIndex(), 0);
-    f.seconds(3);
-    ASSERT_EQ(f.eng->sceneIndex(), 1);
-    EXPECT_EQ(f.text("tuttext"), "hi ! I'm bob. you just... never mind me.");
-    EXPECT_EQ(f.prefs.getInt(k::reb), 1);
-    EXPECT_EQ(f.prefs.getFloat(k::egg), 0.0f);
-    EXPECT_EQ(f.farm().egg, 0.0f);
+    // A reset in the last frame of a chicken or a golden cycle: the payout's wait ends after it,
+    // and it pays nothing into the emptied store.
+    struct Payout {
+        const char* what;
+        core::Key level, cycle, amount, paid;
+        bool farm::AutoEgg::*flag;
+    };
+    const Payout payouts[] = {
+        {"chickens", k::lvl, k::bekleme, k::miktar, k::egg, &farm::AutoEgg::OtoEgg},
+        {"golden eggs", k::forlvl, k::goldbekleme, k::goldmiktar, k::goldegg,
+         &farm::AutoEgg::GoldOtoEgg},
+    };
+    for (const Payout& p : payouts) {
+        SCOPED_TRACE(p.what);
+        FarmFixture f;
+        f.prefs.setInt(k::dil, 1);
+        f.prefs.setInt(k::reb, 4);
+        f.prefs.setInt(k::ses, 1);
+        f.prefs.setInt(k::saver, 1);
+        f.prefs.setInt(p.level, 5);
+        f.prefs.setInt(p.cycle, 1);
+        f.prefs.setFloat(p.amount, 100);
+        f.prefs.setFloat(k::egg, 12345);
+        auto& farm = f.enter();
+        const double started = f.eng->time();  // the payout pays every second from here
+        f.press("sifirla");
+        EXPECT_TRUE(f.active("usure"));
+        f.until(started + 1.0 - FarmFixture::kFrame);  // the last frame before the payout
+        f.press("yes");
+        EXPECT_EQ(f.store.size(), 0u);
+        EXPECT_EQ(farm.egg, 0.0f);
+        EXPECT_FALSE(farm.*p.flag);
+        EXPECT_FALSE(farm.cloudsave);
+        f.frames(2);
+        EXPECT_FALSE(f.store.contains(p.paid.str()));
+        EXPECT_EQ(f.eng->sceneIndex(), 0);
+        f.seconds(3);
+        ASSERT_EQ(f.eng->sceneIndex(), 1);
+        EXPECT_EQ(f.text("tuttext"), "hi ! I'm bob. you just... never mind me.");
+        EXPECT_EQ(f.prefs.getInt(k::reb), 1);
+        EXPECT_EQ(f.prefs.getFloat(k::egg), 0.0f);
+        EXPECT_EQ(f.farm().egg, 0.0f);
+    }
 }
 
 TEST(Panels, SuitChickenLinksAndBobsPoke) {

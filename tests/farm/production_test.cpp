@@ -123,7 +123,7 @@ TEST(Production, FallingEggsDropFromASpawnPointAndVanishBelowTheScreen) {
     EXPECT_EQ(egg->art, "egg.svg");
     EXPECT_EQ(egg->velocity.y, -1.5f);
     bool atAPoint = false;
-    for (const engine::Object* p : f.farm().spawnPoints) atAPoint |= p->x == egg->x;
+    for (const engine::Object* p : f.obj("spawnPoints").children) atAPoint |= p->x == egg->x;
     EXPECT_TRUE(atAPoint);
     // From y 3.6 at 1.5 units a second to below -10 (twice the screen's half height).
     const double fell = f.eng->time();

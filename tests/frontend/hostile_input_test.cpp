@@ -78,6 +78,7 @@ TEST(HostileInput, AFileThatIsNotARegularOneOrIsHugeIsRefusedAtOnce) {
         {"settings", "settings.json", "--config DIR/settings.json"},
         {"balance", "balance/farm.json", "--balance DIR/balance"},
         {"scene", "assets/scenes/loading.json", ""},
+        {"texts", "assets/texts/moon.json", ""},
         {"import", "save.txt", "--import DIR/save.txt"},
     };
     for (const auto& w : wheres)
@@ -87,6 +88,7 @@ TEST(HostileInput, AFileThatIsNotARegularOneOrIsHugeIsRefusedAtOnce) {
             fs::copy(assets + "/balance", d + "/balance");
             fs::create_directories(d + "/assets");
             fs::copy(assets + "/scenes", d + "/assets/scenes");
+            fs::copy(assets + "/texts", d + "/assets/texts");
             fs::create_directory_symlink(assets + "/balance", d + "/assets/balance");
             fs::create_directory_symlink(assets + "/art", d + "/assets/art");
             plant(d + "/" + w.file, p);

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real game binary headless on a script and collects its output.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,26 @@ inline Run runGame(const std::string& args, const std::string& script) {
         pos = end + 1;
     }
     return r;
+}
+
+// Runs a script of tests/scenarios/ on a fresh save; a run that ends without `dumps` dumps fails
+// the test and throws.
+inline std::vector<nlohmann::json> runScenario(const std::string& name, size_t dumps) {
+    std::ifstream in(std::string(EGGFARM_TEST_SCENARIOS) + "/" + name);
+    std::stringstream script;
+    script << in.rdbuf();
+    EXPECT_FALSE(script.str().empty()) << name;
+    TempDir data;
+    Run r = runGame("--data-dir " + data.path(), script.str());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.dumps.size(), dumps) << r.err;
+    if (r.dumps.size() != dumps) throw std::runtime_error(name + " did not run through");
+    return r.dumps;
+}
+
+// A saved amount in a dump; a key never written reads as 0, as in the store.
+inline float amount(const nlohmann::json& dump, const char* key) {
+    return dump["prefs"].value(key, 0.0f);
 }
 
 }  // namespace testing_support

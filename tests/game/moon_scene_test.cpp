@@ -6,13 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "core/keys.h"
-#include "core/prefs.h"
-#include "engine/engine.h"
-#include "engine/scene.h"
-#include "game/registry.h"
-#include "platform/device.h"
+#include "game_fixture.h"
 #include "render/scene_renderer.h"
 #include "render/sdl_libs.h"
 #include "render/text_cache.h"
@@ -20,16 +15,8 @@
 namespace {
 
 namespace k = core::keys;
-constexpr int kMoon = 2;
 
-struct MoonScene {
-    platform::MemoryPrefStore store;
-    platform::FakeDevice device;
-    platform::Settings settings;
-    core::Services services{store, device, settings, false, nullptr, nullptr, nullptr, {}};
-    core::Prefs prefs{store};
-    std::unique_ptr<engine::Engine> eng;
-
+struct MoonScene : gametest::GameFixture<platform::MemoryPrefStore> {
     // A moon game with every ladder, item and the ship bought, in the given language.
     explicit MoonScene(int dil) {
         prefs.setInt(k::moon, 1);
@@ -42,15 +29,8 @@ struct MoonScene {
         prefs.setInt(k::pureegglvl, 10);
         prefs.setFloat(k::pegg, 123456789012.0f);
         prefs.setFloat(k::pureegg, 1234567.0f);
-        eng = std::make_unique<engine::Engine>(
-            app::sceneFiles(EGGFARM_SOURCE_ASSETS),
-            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
-            [this](const std::string& l) { device.log(l); });
-        if (!eng->enterScene(kMoon)) throw std::runtime_error("the moon scene does not start");
-        for (int i = 0; i < 3; ++i) {
-            device.clock += 1.0 / 61;
-            eng->frame(1.0 / 61);
-        }
+        enterScene(core::scenes::kMoon);
+        frames(2);
     }
     engine::Scene& scene() { return *eng->scene(); }
     engine::Object& object(const std::string& name) {

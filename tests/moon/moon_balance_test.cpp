@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "moon/moon_auto_egg.h"
+#include "game/balances.h"
 #include "stage/balance.h"
 
 namespace {
@@ -18,7 +18,8 @@ json shippedMoon() {
 }
 
 TEST(MoonBalance, ShippedMoonLoadsWithEveryTopAtMax) {
-    auto load = stage::parseBalance("moon.json", shippedMoon().dump(), moon::MoonAutoEgg::schema());
+    auto load = stage::parseBalance("moon.json", shippedMoon().dump(),
+                                    game::schemaOf(core::Stage::Moon, EGGFARM_SOURCE_ASSETS));
     ASSERT_TRUE(load.balance) << (load.errors.empty() ? "" : load.errors.front());
     const stage::Balance& b = *load.balance;
     ASSERT_EQ(b.ladders.size(), 4u);
@@ -39,7 +40,9 @@ TEST(MoonBalance, AFileNamingTheFarmsFieldsIsRefusedByName) {
     json doc = shippedMoon();
     doc["shop"][2]["rows"][0]["adds"] = {{"taptoplam", 60}};
     doc["ladders"][0]["rows"][0]["notice"] = "eggcool";
-    auto errors = stage::parseBalance("moon.json", doc.dump(), moon::MoonAutoEgg::schema()).errors;
+    auto errors = stage::parseBalance("moon.json", doc.dump(),
+                                      game::schemaOf(core::Stage::Moon, EGGFARM_SOURCE_ASSETS))
+                      .errors;
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(
         errors[0],

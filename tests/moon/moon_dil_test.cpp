@@ -1,7 +1,5 @@
 // The moon's texts in both languages: the fixed ones at a switch, the descriptions built every
 // frame from the next-purchase texts and the multiplier, and their odd spots kept as written.
-#include "i18n/moon_dil.h"
-
 #include "moon_fixture.h"
 
 namespace {

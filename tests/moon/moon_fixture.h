@@ -2,9 +2,6 @@
 // The real loading, farm and moon scenes on an engine of their own: an in-memory store that keeps
 // what each frame commits, a fake device and a virtual clock of 61 frames per second; a cloud
 // save and the network clock on request.
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -12,12 +9,8 @@
 #include <thread>
 
 #include "../frontend/run_binary.h"
-#include "app/app.h"
-#include "core/prefs.h"
-#include "engine/engine.h"
-#include "engine/scene.h"
+#include "../game/game_fixture.h"
 #include "farm/auto_egg.h"
-#include "game/registry.h"
 #include "moon/moon_auto_egg.h"
 #include "persistence/cloud_variables.h"
 #include "persistence/time_cal.h"
@@ -39,25 +32,13 @@ public:
     }
 };
 
-class MoonFixture {
+class MoonFixture : public gametest::GameFixture<CommittingStore> {
 public:
-    CommittingStore store;
-    platform::FakeDevice device;
-    platform::Settings settings;
-    core::Services services{store, device, settings, false, nullptr, nullptr, nullptr, {}};
-    core::Prefs prefs{store};
-    std::unique_ptr<engine::Engine> eng;
     testing_support::TempDir dir;
     std::unique_ptr<platform::CloudService> cloud;
     std::unique_ptr<persistence::TimeCal> clock;
 
-    static constexpr double kFrame = 1.0 / 61;
-
     MoonFixture() {
-        eng = std::make_unique<engine::Engine>(
-            app::sceneFiles(EGGFARM_SOURCE_ASSETS),
-            game::makeComponentFactory(services, game::shippedBalances(EGGFARM_SOURCE_ASSETS)),
-            [this](const std::string& l) { device.log(l); });
         eng->onEndOfFrame = [this] { store.commit(); };
     }
     ~MoonFixture() {
@@ -107,13 +88,7 @@ public:
 
     // Enters the moon scene and runs its first frame (start-up and the first refresh).
     moon::MoonAutoEgg& enter() {
-        if (!eng->enterScene(core::scenes::kMoon)) {
-            std::string all;
-            for (const auto& l : device.allLog()) all += "\n" + l;
-            ADD_FAILURE() << "the moon scene does not start:" << all;
-            throw std::runtime_error("moon scene");
-        }
-        frames(1);
+        enterScene(core::scenes::kMoon);
         return moon();
     }
     moon::MoonAutoEgg& moon() { return component<moon::MoonAutoEgg>(); }
@@ -125,25 +100,10 @@ public:
     }
     int sceneIndex() { return eng->scene() ? eng->scene()->index() : -1; }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            device.clock += kFrame;
-            eng->frame(kFrame);
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(std::ceil(s / kFrame - 1e-6))); }
-
     void press(const std::string& handler) { pressOn("MoonAutoEgg", handler); }
     void pressOn(const std::string& component, const std::string& handler) {
         ASSERT_TRUE(eng->scene()->invoke(component + "." + handler)) << handler;
     }
-    engine::Object& obj(const std::string& name) {
-        engine::Object* o = eng->scene()->find(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
-    bool active(const std::string& name) { return obj(name).activeSelf; }
-    const std::string& text(const std::string& name) { return obj(name).text; }
 };
 
 }  // namespace moontest

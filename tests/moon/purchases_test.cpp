@@ -25,6 +25,7 @@ struct LadderCase {
     const char* priceText;
     std::vector<std::pair<core::Key, const char*>> next;
     const char* notice;  // the object shown first
+    const char* priceLabel;
 };
 
 void PrintTo(const LadderCase& c, std::ostream* os) {
@@ -64,6 +65,7 @@ TEST_P(MoonLadder, OneEggShortShowsNotEnoughAndTheCostBuysTheRow) {
     EXPECT_FALSE(f.active("notEnough"));
     f.frames(1);
     EXPECT_EQ(f.text(c.levelLabel), std::to_string(c.before + 1));
+    EXPECT_EQ(f.text(c.priceLabel), c.priceText);
 }
 
 const auto kChick = [](int32_t before, float cost, float adds, int32_t cooldown, const char* price,
@@ -74,20 +76,29 @@ const auto kChick = [](int32_t before, float cost, float adds, int32_t cooldown,
                       adds,           k::otopeggbekle,
                       cooldown,       k::chickprice,
                       price,          {{k::chickkMiktar, m}, {k::chickkBekleme, b}},
-                      notice};
+                      notice,         "chickpricetext"};
 };
 const auto kCrack = [](int32_t before, float cost, float adds, const char* price, const char* m) {
-    return LadderCase{"crackupgrade", k::crack,     "cracklvltext",
-                      before,         cost,         k::peggmiktar,
-                      adds,           std::nullopt, 0,
-                      k::crackprice,  price,        {{k::egggMiktar, m}},
-                      "eggin"};
+    return LadderCase{"crackupgrade",
+                      k::crack,
+                      "cracklvltext",
+                      before,
+                      cost,
+                      k::peggmiktar,
+                      adds,
+                      std::nullopt,
+                      0,
+                      k::crackprice,
+                      price,
+                      {{k::egggMiktar, m}},
+                      "eggin",
+                      "crackpricetext"};
 };
 const auto kTap = [](int32_t before, float cost, float adds, const char* price, const char* m) {
-    return LadderCase{"tapp",    k::tapp,         "tapplvltext", before,
-                      cost,      k::tiklatmiktar, adds,          std::nullopt,
-                      0,         k::tappprice,    price,         {{k::tappMiktar, m}},
-                      "tapperin"};
+    return LadderCase{"tapp",     k::tapp,         "tapplvltext", before,
+                      cost,       k::tiklatmiktar, adds,          std::nullopt,
+                      0,          k::tappprice,    price,         {{k::tappMiktar, m}},
+                      "tapperin", "tapppricetext"};
 };
 const auto kPure = [](int32_t before, float cost, float adds, int32_t cooldown, const char* price,
                       const char* m, const char* b, const char* notice) {
@@ -103,7 +114,8 @@ const auto kPure = [](int32_t before, float cost, float adds, int32_t cooldown, 
                       k::pureeggprice,
                       price,
                       {{k::peggMiktar, m}, {k::peggBekleme, b}},
-                      notice};
+                      notice,
+                      "pureeggpricetext"};
 };
 
 INSTANTIATE_TEST_SUITE_P(

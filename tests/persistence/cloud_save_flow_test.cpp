@@ -231,10 +231,10 @@ TEST(CloudSaveFlow, RecoverCopiesTheSavedStageIntoTheStoreAndRestarts) {
         TestStage& s = rig.enter(c.scene);
         s.save->CloudSave();
         rig.settle();
-        fillCloud(*rig.cloud, CloudVariables::farmState(), 0);
-        fillCloud(*rig.cloud, CloudVariables::farmTexts(), 100);
-        fillCloud(*rig.cloud, CloudVariables::moonState(), 200);
-        fillCloud(*rig.cloud, CloudVariables::moonTexts(), 300);
+        fillCloud(*rig.cloud, CloudVariables::state(core::Stage::Farm), 0);
+        fillCloud(*rig.cloud, CloudVariables::texts(core::Stage::Farm), 100);
+        fillCloud(*rig.cloud, CloudVariables::state(core::Stage::Moon), 200);
+        fillCloud(*rig.cloud, CloudVariables::texts(core::Stage::Moon), 300);
         rig.cloud->setInt("moon", c.savedStage);
         rig.cloud->setInt("dil", 1);
         rig.cloud->setInt("rebirthCarpan", 4);
@@ -256,13 +256,13 @@ TEST(CloudSaveFlow, RecoverCopiesTheSavedStageIntoTheStoreAndRestarts) {
         EXPECT_EQ(p.getInt(k::reb), 4);
         EXPECT_EQ(p.getInt(k::MoonCloud), c.moonCloud);
         EXPECT_FALSE(rig.store.contains("pricefor"));
-        expectStoreMirrors(rig, CloudVariables::farmState());
-        expectStoreMirrors(rig, CloudVariables::farmTexts());
+        expectStoreMirrors(rig, CloudVariables::state(core::Stage::Farm));
+        expectStoreMirrors(rig, CloudVariables::texts(core::Stage::Farm));
         if (c.moonKeys) {
-            expectStoreMirrors(rig, CloudVariables::moonState());
-            expectStoreMirrors(rig, CloudVariables::moonTexts());
+            expectStoreMirrors(rig, CloudVariables::state(core::Stage::Moon));
+            expectStoreMirrors(rig, CloudVariables::texts(core::Stage::Moon));
         } else {
-            EXPECT_FALSE(storeHasAny(rig, CloudVariables::moonState()));
+            EXPECT_FALSE(storeHasAny(rig, CloudVariables::state(core::Stage::Moon)));
         }
         // The recovered state goes straight back to the cloud, and the game restarts.
         EXPECT_TRUE(s.cloudsave);

@@ -28,8 +28,9 @@ TEST(CloudVariables, NinetyFourDistinctVariablesStartAtZeroAndTheTextZero) {
     Cloud c;
     std::set<std::string> keys, mirrors;
     for (auto list :
-         {CloudVariables::farmState(), CloudVariables::farmTexts(), CloudVariables::moonState(),
-          CloudVariables::moonTexts(), CloudVariables::shared()})
+         {CloudVariables::state(core::Stage::Farm), CloudVariables::texts(core::Stage::Farm),
+          CloudVariables::state(core::Stage::Moon), CloudVariables::texts(core::Stage::Moon),
+          CloudVariables::shared()})
         for (const auto& v : list) {
             keys.insert(v.key());
             if (!v.mirror.name.empty()) mirrors.insert(v.mirror.str());
@@ -50,7 +51,8 @@ TEST(CloudVariables, NinetyFourDistinctVariablesStartAtZeroAndTheTextZero) {
 
 TEST(CloudVariables, TheRebirthResetsTheMoonAndKeepsTheFarm) {
     Cloud c;
-    for (const auto& list : {CloudVariables::farmState(), CloudVariables::moonState()})
+    for (const auto& list :
+         {CloudVariables::state(core::Stage::Farm), CloudVariables::state(core::Stage::Moon)})
         for (const auto& v : list) {
             if (v.type == CloudType::Int) c.service.setInt(v.key(), 9);
             if (v.type == CloudType::Float) c.service.setFloat(v.key(), 9);

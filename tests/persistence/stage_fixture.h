@@ -95,7 +95,7 @@ private:
         d.cloudsave = &cloudsave;
         // The two currencies, their yields and cycles by their own fields; every other value of
         // the stage's cloud state in a field of its type.
-        const std::pair<core::Key, stage::FieldRef> own[] = {
+        const std::pair<core::Key, core::FieldRef> own[] = {
             {d.first.key, &egg},
             {d.second.key, &second},
             {farm() ? k::miktar : k::peggmiktar, &eggmiktar},
@@ -105,7 +105,7 @@ private:
         };
         for (const auto& var : persistence::CloudVariables::state(stage_)) {
             std::string name(var.field);
-            stage::FieldRef ref = &strings[name];
+            core::FieldRef ref = &strings[name];
             if (var.type == platform::CloudType::Float) ref = &floats[name];
             if (var.type == platform::CloudType::Int) ref = &ints[name];
             for (const auto& [key, field] : own)

@@ -105,7 +105,9 @@ TEST(ValueRules, ACloudDocumentWithAnImpossibleValueIsRefused) {
         {doc({{"egglvl", int32_t{-1}}}), "egglvl"},
         {doc({{"foragelvl", int32_t{11}}}), "foragelvl"},
         {doc({{"dil", int32_t{7}}}), "dil"},
+        {doc({{"dil", int32_t{-1}}}), "dil"},
         {doc({{"moon", int32_t{5}}}), "moon"},
+        {doc({{"moon", int32_t{-1}}}), "moon"},
     };
     for (const auto& c : cases) {
         std::string why = persistence::vetCloudDocument(c.d, limits);

@@ -103,4 +103,14 @@ TEST(CloudDocument, MergeKeepsTheNewestOfEachVariable) {
     EXPECT_FALSE(platform::mergeNewest(into, from));  // nothing new the second time
 }
 
+// A time up to the latest a writer can have used is believed; one a millisecond later is not.
+TEST(CloudDocument, OnlyStampsPastTheLatestPossibleTimeAreDistrusted) {
+    const struct { int64_t stamp, after; } cases[] = {{999, 999}, {1000, 1000}, {1001, 0}};
+    CloudDocument doc;
+    for (const auto& c : cases) doc.variables[std::to_string(c.stamp)] = {int32_t{1}, c.stamp};
+    EXPECT_EQ(platform::distrustStampsAfter(doc, 1000), 1);
+    for (const auto& c : cases)
+        EXPECT_EQ(doc.variables[std::to_string(c.stamp)].setAtMs, c.after) << c.stamp;
+}
+
 }  // namespace

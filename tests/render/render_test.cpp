@@ -318,14 +318,24 @@ TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
        "style": {"opacity": 0}},
       {"name": "gone", "kind": "panel", "x": 600, "y": 0, "w": 50, "h": 50,
        "style": {"fill": "#0000ff", "radius": 0}},
+      {"name": "peeksRight", "kind": "panel", "x": 320, "y": 100, "w": 50, "h": 50,
+       "style": {"fill": "#0000ff", "radius": 0}},
       {"name": "cover", "kind": "panel", "x": 50, "y": 50, "w": 300, "h": 300,
+       "style": {"fill": "#ffffff", "radius": 0}},
+      {"name": "inTheCorner", "kind": "panel", "x": 380, "y": 380, "w": 15, "h": 15,
+       "style": {"fill": "#ff0000", "radius": 0}},
+      {"name": "turned", "kind": "panel", "x": 380, "y": 380, "w": 80, "h": 80, "rotation": 30,
        "style": {"fill": "#ffffff", "radius": 0}}]})");
     c.draw();
     const auto& frame = c.off.scene().lastFrame();
     auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
-    ASSERT_EQ(copies, 2) << "the green edge and the cover, over the backdrop's fills";
+    // The green and blue edges, the cover, the corner a turned panel leaves open, and that one,
+    // over the backdrop's fills.
+    ASSERT_EQ(copies, 5);
     EXPECT_TRUE(near(c.at(20, 120), {0, 255, 0}));
+    EXPECT_TRUE(near(c.at(360, 120), {0, 0, 255}));
     EXPECT_TRUE(near(c.at(120, 120), {255, 255, 255}));
+    EXPECT_TRUE(near(c.at(383, 383), {255, 0, 0}));
 }
 
 // A frame that would look like the one on screen is not drawn again; any change on screen is.

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../frontend/run_binary.h"
-#include "farm/auto_egg.h"
+#include "game/balances.h"
 
 namespace {
 
@@ -21,20 +21,27 @@ json shippedFarm() {
     return json::parse(in);
 }
 
+const stage::StageSchema& farmSchema() {
+    static const stage::StageSchema s = game::schemaOf(core::Stage::Farm, EGGFARM_SOURCE_ASSETS);
+    return s;
+}
+
 std::vector<std::string> errorsOf(const json& doc) {
-    return stage::parseBalance("farm.json", doc.dump(), farm::AutoEgg::schema()).errors;
+    return stage::parseBalance("farm.json", doc.dump(), farmSchema()).errors;
 }
 
 TEST(Balance, ShippedFarmLoadsWithEveryLadderTopAtMax) {
-    auto load = stage::parseBalance("farm.json", shippedFarm().dump(), farm::AutoEgg::schema());
+    auto load = stage::parseBalance("farm.json", shippedFarm().dump(), farmSchema());
     ASSERT_TRUE(load.balance) << (load.errors.empty() ? "" : load.errors.front());
     const stage::Balance& b = *load.balance;
-    ASSERT_EQ(b.ladders.size(), 4u);
+    ASSERT_EQ(b.ladders.size(), 5u);  // the four and the launch
     ASSERT_EQ(b.shop.size(), 8u);
     ASSERT_EQ(b.packs.size(), 3u);
     for (const stage::Item* item : b.items()) {
         SCOPED_TRACE(item->handler);
-        EXPECT_EQ(item->rows.back().price, "MAX");
+        if (!item->price.empty()) {
+            EXPECT_EQ(item->rows.back().price, "MAX");
+        }
         for (const std::string& next : item->rows.back().next) EXPECT_EQ(next, "MAX");
     }
 }
@@ -62,6 +69,15 @@ TEST(Balance, EveryProblemIsNamedByFileTableRowAndField) {
          "number"},
         {"misspelt key", [](json& d) { d["packs"][0]["prize"] = 1; },
          "farm.json: packs[0], prize: not a known setting here"},
+        {"stage currency", [](json& d) { d["stage"]["currencies"][1]["cycle"] = "goldeggmiktar"; },
+         "farm.json: stage, currencies[1], cycle: field 'goldeggmiktar' is an amount, not a "
+         "whole number"},
+        {"slider", [](json& d) { d["stage"]["sliders"]["SliderTap"] = "tapMiktar"; },
+         "farm.json: stage, sliders: field 'tapMiktar' is a text, not a whole number"},
+        {"panel", [](json& d) { d["stage"]["panels"][1]["panel"] = "shoppanel"; },
+         "farm.json: stage, panels[1], panel: no object 'shoppanel' in this stage"},
+        {"row routine", [](json& d) { d["ladders"][4]["rows"][0]["routine"] = "Shipp"; },
+         "farm.json: ladders[4] reachthemoon, row 0, routine: no routine 'Shipp' in this stage"},
     };
     json both = shippedFarm();
     for (const Case& c : cases) {

@@ -1,11 +1,10 @@
 #pragma once
-// The falling egg and the small tap logger of the farm scene.
+// The falling egg of both stages (the farm's YumurtaSpawner, the moon's MoonEggSpawner).
 #include <nlohmann/json.hpp>
 
-#include "core/services.h"
 #include "engine/component.h"
 
-namespace farm {
+namespace stage {
 
 // On every falling egg: falls straight down and removes itself once well below the screen.
 class YumurtaSpawner : public engine::Component {
@@ -19,15 +18,4 @@ public:
     engine::Vec2 screenBounds;     // world position of the screen's top-right corner
 };
 
-// Logs a line when its object is tapped; it changes nothing else.
-class OnClick : public engine::Component {
-public:
-    explicit OnClick(core::Services& s) : services_(s) {}
-    void registerHandlers(engine::HandlerTable& t) override;
-    void OnMouseDown();
-
-private:
-    core::Services& services_;
-};
-
-}  // namespace farm
+}  // namespace stage

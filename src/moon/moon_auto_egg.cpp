@@ -1,13 +1,48 @@
-// MoonAutoEgg's rebirth (the ship's reward: the game starts again with a higher multiplier) and
-// the full reset of the settings panel.
+// MoonAutoEgg: the moon's fields by name and the rebirth, the ship's reward: the game starts
+// again on the farm with a higher multiplier.
+#include "moon/moon_auto_egg.h"
+
 #include "core/stage_id.h"
 #include "engine/engine.h"
-#include "moon/moon_auto_egg.h"
 #include "persistence/cloud_variables.h"
 
 namespace moon {
 
 namespace k = core::keys;
+
+MoonAutoEgg::MoonAutoEgg(core::Services& services, const stage::Balance& balance,
+                         const i18n::StageTexts& texts)
+    : StageController(services, {core::Stage::Moon, balance, texts}, fields().bind(*this)),
+      startPrices_(startPrices(balance, core::Stage::Moon)) {
+    moon = 1;
+}
+
+const core::FieldList<MoonAutoEgg>& MoonAutoEgg::fields() {
+    static const core::FieldList<MoonAutoEgg> list = {
+#define FIELD(type, name, value) STAGE_FIELD(MoonAutoEgg, name),
+#include "moon/moon_auto_egg_fields.def"
+#undef FIELD
+    };
+    return list;
+}
+
+void MoonAutoEgg::bind(engine::Binder& b) {
+    StageController::bind(b);
+    rebirthPanel = b.panel("rebirthPanel");
+    rebirthButton = b.object("rebirthButton");
+    prestijButton = b.button("prestijButton");
+    SifirlaPanel = b.panel("SifirlaPanel");
+}
+
+void MoonAutoEgg::registerHandlers(engine::HandlerTable& t) {
+    StageController::registerHandlers(t);
+    t.add(type, "RebirthPanelAc", [this] { RebirthPanelAc(); });
+    t.add(type, "RebirthYes", [this] { RebirthYes(); });
+}
+
+std::vector<stage::Purchases::Routine> MoonAutoEgg::stageRoutines() {
+    return {{std::string(kRoutines[0]), [this] { startRoutine(Shipp(), "Shipp"); }}};
+}
 
 // The ship's purchase opens the offer after 4 s; from then on rebirthButton reopens it.
 engine::Routine MoonAutoEgg::Shipp() {
@@ -17,16 +52,20 @@ engine::Routine MoonAutoEgg::Shipp() {
     rebirthButton->setActive(true);
 }
 
+// The offer closes the settings, upgrade, statistics and shop panels and the tutorial, not the
+// egg exchange.
+void MoonAutoEgg::closeForRebirth() {
+    for (const char* panel : {"settingspanel", "upanel", "staticspanel", "shoppanel"})
+        closePanel(panel);
+    tutkapat();
+}
+
 void MoonAutoEgg::RebirthPanelAc() {
     rebirthPanel->setActive(true);
     // A reopening within the hold starts the hold afresh; the earlier one must not end it.
     if (prestijHold_) stopRoutine(prestijHold_);
     prestijHold_ = startRoutine(prestijButtonBekle(), "prestijButtonBekle");
-    settingsPanelKapat();
-    upanelKapat();
-    staticPanelKapat();
-    shopPanelKapat();
-    tutkapat();
+    closeForRebirth();
 }
 
 // Every opening holds the confirm button for 2 s, so a tap meant for the ship cannot confirm.
@@ -36,18 +75,10 @@ engine::Routine MoonAutoEgg::prestijButtonBekle() {
     prestijButton->interactable = true;
 }
 
-void MoonAutoEgg::RebirthPanelKapat() {
-    rebirthPanel->setActive(false);
-}
-
 void MoonAutoEgg::RebirthYes() {
     // A press that reaches a held button (a script, a stale event) is not a confirmation.
     if (!prestijButton->interactable || leaving_) return;
-    settingsPanelKapat();
-    upanelKapat();
-    staticPanelKapat();
-    shopPanelKapat();
-    tutkapat();
+    closeForRebirth();
     rebirthPanel->setActive(false);
     services_.play(core::Cue::Rebirth);
     startRoutine(Rebirth(), "Rebirth");
@@ -63,14 +94,11 @@ engine::Routine MoonAutoEgg::Rebirth() {
     // From here to the scene switch everything happens in this one frame, whose writes the store
     // commits together: a kill leaves the old game or the new one, never a store without "reb".
     egg = 0;
-    prefs_.setFloat(k::pegg, 0.0f);
     pureegg = 0;
-    prefs_.setFloat(k::pureegg, 0.0f);
     silinmezDil = prefs_.getInt(k::dil);
     tutmenu->setActive(false);
     rebirthPanel->setActive(false);
     rebirthCarpan = rebirthCarpan + 1;
-    prefs_.setInt(k::reb, rebirthCarpan);
     silinmezRebirth = rebirthCarpan;
     services_.rebirthNews = rebirthCarpan;
     sifirlanmazSes = prefs_.getInt(k::ses);
@@ -87,41 +115,6 @@ engine::Routine MoonAutoEgg::Rebirth() {
     if (services_.cloud)
         persistence::CloudVariables::saveRebirth(*services_.cloud, rebirthCarpan,
                                                  services_.device.utcNowSeconds(), startPrices_);
-    engine().loadScene(core::scenes::kLoading);
-}
-
-// ---- Full reset ----
-
-void MoonAutoEgg::resetall() {
-    usure->setActive(true);
-    dilpanelkapat();
-    creditsPanel->setActive(false);
-}
-
-void MoonAutoEgg::nosure() {
-    usure->setActive(false);
-}
-
-void MoonAutoEgg::yessure() {
-    if (leaving_) return;
-    startRoutine(SifirlaPa(), "SifirlaPa");
-}
-
-engine::Routine MoonAutoEgg::SifirlaPa() {
-    leaving_ = true;
-    otopegg = false;
-    otopureegg = false;
-    cloudsave = false;
-    usure->setActive(false);
-    SifirlaPanel->setActive(true);
-    co_await engine::wait(1.0);
-    egg = 0;
-    prefs_.setFloat(k::pegg, 0.0f);
-    pureegg = 0;
-    prefs_.setFloat(k::pureegg, 0.0f);
-    usure->setActive(false);
-    // Everything goes, the multiplier too; the cloud save is left as it was.
-    prefs_.deleteAll();
     engine().loadScene(core::scenes::kLoading);
 }
 

@@ -1,4 +1,4 @@
-#include "i18n/dilayarlari.h"
+#include "i18n/localiser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "../presentation/scene_harness.h"
 #include "core/keys.h"
+#include "game/registry.h"
 
 namespace {
 
@@ -15,12 +16,16 @@ using scenetest::object;
 
 constexpr const char* kStale = "stale";
 
+const i18n::StageTexts& farmTexts() {
+    return game::shippedBalances(EGGFARM_SOURCE_ASSETS).farmTexts;
+}
+
 // Every object the localiser writes, each showing a stale text and an odd font size, hosted by
 // the localiser; `withTutorial` adds a stand-in for the farm controller's tutorial handler.
 nlohmann::json farmTextScene() {
     auto objects = nlohmann::json::array();
     objects.push_back(object("localiser", "panel", {{"components", {{{"type", "dilayarları"}}}}}));
-    for (const auto& name : i18n::dilayarlari::objectNames())
+    for (const auto& name : i18n::Localiser::objectNames(farmTexts()))
         objects.push_back(object(name, "label", {{"text", kStale}, {"font_size", 17}}));
     return objects;
 }
@@ -40,7 +45,7 @@ private:
 
 std::map<std::string, std::string> texts(Harness& h) {
     std::map<std::string, std::string> out;
-    for (const auto& name : i18n::dilayarlari::objectNames()) out[name] = h.at(name).text;
+    for (const auto& name : i18n::Localiser::objectNames(farmTexts())) out[name] = h.at(name).text;
     return out;
 }
 
@@ -179,7 +184,8 @@ TEST(FarmTexts, LastSaveLineShowsTheCloudSaveTime) {
         farmTextScene(),
         [&](const std::string& type, const nlohmann::json&) -> std::unique_ptr<engine::Component> {
             if (type != "dilayarları") return nullptr;
-            return std::make_unique<i18n::dilayarlari>(h.services, [&] { return timeWorld; });
+            return std::make_unique<i18n::Localiser>(h.services, farmTexts(),
+                                                     [&] { return timeWorld; });
         });
     ASSERT_TRUE(h.start());
     EXPECT_EQ(h.at("LastSaveText").text, "Last Save : Empty");

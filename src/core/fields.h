@@ -8,10 +8,23 @@
 #include <variant>
 #include <vector>
 
-namespace stage {
+namespace core {
 
 enum class FieldType { Float, Int, String, Bool };
-const char* fieldTypeName(FieldType t);
+// As a problem report names it ("an amount").
+constexpr const char* fieldTypeName(FieldType t) {
+    switch (t) {
+        case FieldType::Float:
+            return "an amount";
+        case FieldType::Int:
+            return "a whole number";
+        case FieldType::String:
+            return "a text";
+        case FieldType::Bool:
+            return "a flag";
+    }
+    return "?";
+}
 
 using FieldRef = std::variant<float*, int32_t*, std::string*, bool*>;
 
@@ -44,8 +57,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-FieldType typeOf(const FieldRef& ref);
-
 // The names and types of a controller's fields, known without an instance (for checking a balance
 // file before any scene starts), and bound to an instance when the controller is made.
 template <class C>
@@ -71,17 +82,8 @@ public:
     }
 
 private:
-    static FieldType typeOf(const Member& m) {
-        switch (m.index()) {
-            case 0:
-                return FieldType::Float;
-            case 1:
-                return FieldType::Int;
-            case 2:
-                return FieldType::String;
-        }
-        return FieldType::Bool;
-    }
+    // The member types stand in the order of FieldType.
+    static FieldType typeOf(const Member& m) { return static_cast<FieldType>(m.index()); }
     std::vector<Entry> entries_;
 };
 
@@ -89,4 +91,4 @@ private:
 #define STAGE_FIELD(Class, member) \
     { #member, &Class::member }
 
-}  // namespace stage
+}  // namespace core

@@ -1,9 +1,9 @@
-#include "farm/yumurta_spawner.h"
+#include "stage/egg_spawner.h"
 
 #include "engine/engine.h"
 #include "engine/scene.h"
 
-namespace farm {
+namespace stage {
 
 YumurtaSpawner::YumurtaSpawner(const nlohmann::json& config) {
     if (config.contains("speed") && config["speed"].is_number())
@@ -23,12 +23,4 @@ void YumurtaSpawner::update() {
     if (object->y < screenBounds.y * -2) scene->destroy(object);
 }
 
-void OnClick::registerHandlers(engine::HandlerTable& t) {
-    t.add(type, "OnMouseDown", [this] { OnMouseDown(); });
-}
-
-void OnClick::OnMouseDown() {
-    services_.device.log("EHEHEHEHEHHEHE");
-}
-
-}  // namespace farm
+}  // namespace stage

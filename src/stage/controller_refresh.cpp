@@ -1,0 +1,97 @@
+// StageController's per-frame refresh: the store is the shared state of the scene, so every
+// label, slider and rate is redrawn from it each frame, whoever wrote it. The two amounts held
+// are the fields' own; what else is re-read, each item's row and each currency say.
+#include <algorithm>
+
+#include "core/format.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "i18n/text_table.h"
+#include "stage/controller.h"
+
+namespace stage {
+
+namespace k = core::keys;
+
+void StageController::update() {
+    if (leaving_) return;
+    dil = prefs_.getInt(k::dil);
+    purchases_.refresh();
+    refreshAmounts();
+    reklamdeger = prefs_.getInt(k::odul);
+    refreshSliders();
+    purchases_.markPrices();
+    refreshRate();
+    refreshFirstRun();
+    rebirthCarpan = prefs_.rebirthMultiplier();
+    rebirthTextStat->text = std::to_string(rebirthCarpan) + "x";
+    // Fields only; the second amount waits a frame while the first is repaired.
+    if (*payouts_[0].owned < 0) {
+        *payouts_[0].owned = 0;
+    } else if (*payouts_[1].owned < 0) {
+        *payouts_[1].owned = 0;
+    }
+    if (reklamdeger == 1) rewards.startSayacikix();
+    save_.update();
+    if (services_.device.platform() == platform::RuntimePlatform::Android &&
+        services_.device.backKeyReleased())
+        services_.device.quitApp();
+}
+
+// The amounts, what each payout and a tap bring and the cycles. reklamdeger and rebirthCarpan
+// are still the values read late in the previous frame.
+void StageController::refreshAmounts() {
+    for (Payout& p : payouts_) {
+        *p.perCycle = prefs_.store().getFloat(p.perCycleKey);
+        if (p.info->cycleEveryFrame) *p.cycle = prefs_.store().getInt(p.cycleKey);
+        p.label->text = core::formatAmount(*p.owned);
+        p.cycleLabel->text = secondsText(*p.cycle, p.cycleLabel->text);
+        // A reward state the game does not know leaves a doubled payout's label as it was.
+        const bool doubled = p.info->doubledByReward && reklamdeger == 1;
+        if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
+        float paid = *p.perCycle * rebirthCarpan;
+        p.perCycleLabel->text = core::formatAmount(doubled ? paid * 2 : paid);
+    }
+    // Taps are never doubled.
+    *perTap_ = prefs_.store().getFloat(perTapKey_);
+    perTapLabel_->text = core::formatAmount(*perTap_ * rebirthCarpan);
+}
+
+void StageController::refreshSliders() {
+    for (const auto& [slider, level] : sliders_) slider->value = static_cast<float>(*level);
+}
+
+void StageController::refreshRate() {
+    const Payout& p = payouts_[0];
+    bool producing = *p.flag && p.startedAt >= 0 && *p.cycle > 0;
+    rateText->setActive(producing);
+    payoutBar->setActive(producing);
+    if (!producing) return;
+    float perCycle = *p.perCycle * rebirthCarpan * (reklamdeger == 1 ? 2 : 1);
+    float rate = perCycle / *p.cycle;
+    // The text is made again only when the rate or the language changes.
+    if (rate != shownRate_ || dil != shownRateDil_) {
+        if (auto t = texts_.perSecond.in(dil))
+            i18n::fillInto(rateText->text, *t, {{"rate", core::formatRate(rate)}});
+        shownRate_ = rate;
+        shownRateDil_ = dil;
+    }
+    payoutBar->value =
+        static_cast<float>(std::clamp((engine().time() - p.startedAt) / *p.cycle, 0.0, 1.0));
+}
+
+void StageController::refreshFirstRun() {
+    // Not over the tutorial or an open panel; the scene is looked through only on a first run.
+    bool first =
+        !purchases_.anyBought() && rebirthCarpan <= 1 && !tutmenu->visible() && !scene->topPanel();
+    bool canBuy = first && purchases_.canBuy(firstPurchase_);
+    firstTapHint->setActive(first && !canBuy);
+    firstUpgradeHint->setActive(first && canBuy);
+}
+
+std::string StageController::secondsText(int32_t seconds, const std::string& current) const {
+    auto unit = texts_.secondsUnit.in(dil);
+    return unit ? std::to_string(seconds) + std::string(*unit) : current;
+}
+
+}  // namespace stage
