@@ -17,6 +17,7 @@ if [ -z "${EGGFARM_BINARY:-}" ]; then
     export EGGFARM_BINARY="$root/build/eggfarm"
 fi
 (cd tests/web && npm ci --no-audit --no-fund --silent)
-(cd tests/web && node --test page.test.cjs scenarios.test.cjs)
+# One file after the other: Chromium beside the desktop runs would slow their cloud thread.
+(cd tests/web && node --test --test-concurrency=1 page.test.cjs scenarios.test.cjs)
 node tests/web/kill.cjs "$kills"
 echo "web tests: $(( $(date +%s) - started )) s"

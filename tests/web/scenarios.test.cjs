@@ -41,16 +41,27 @@ function wasm(script) {
   return dumps(out.toString().split('\n'));
 }
 
-// Not compared: these dump the cloud's state while its thread's work still lands at a moment of
-// wall time (no settle before the dump), so the desktop's own dumps of them differ from run to run.
+// Not compared: in these the cloud thread's work lands in the middle of the play (a save or a
+// sign-in during a long wait) at a moment of wall time, so the desktop's own dumps of them differ
+// from run to run.
 const RACY = new Set(['valgrind_playthrough.txt', 'moon_whole_run.txt', 'moon_screenshots.txt']);
+
+// Before each dump the cloud thread's sign-in or save is let finish and a frame shows it: else
+// the dump holds it or not by how soon that thread ran (late on a busy machine), on either side.
+function settled(name) {
+  const text = fs.readFileSync(path.join(SCENARIOS, name), 'utf8');
+  const script = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'eggfarm-script-')), name);
+  fs.writeFileSync(script, text.replace(/^dump$/gm, 'settle\nframes 1\ndump'));
+  return script;
+}
 
 for (const name of fs.readdirSync(SCENARIOS).filter((f) => f.endsWith('.txt') && !RACY.has(f)).sort()) {
   test(`${name} dumps the same in WebAssembly`, () => {
-    const script = path.join(SCENARIOS, name);
+    const script = settled(name);
     // Both runs must end well (a failing one throws); a script of screenshots dumps nothing.
     const got = wasm(script);
     const expected = native(script);
+    fs.rmSync(path.dirname(script), { recursive: true, force: true });
     assert.strictEqual(got.length, expected.length);
     got.forEach((d, i) => assert.deepStrictEqual(d, expected[i], `dump ${i + 1}`));
   });
