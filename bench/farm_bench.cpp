@@ -132,7 +132,7 @@ void BM_FarmLateGameHeadlessMinute(benchmark::State& state) {
     for (auto _ : state) {
         std::istringstream script("wait 60\n");
         std::ostringstream out, err;
-        if (frontend::runHeadless(*farm.app, script, out, err) != 0)
+        if (script::runHeadless(*farm.app, script, out, err) != 0)
             return state.SkipWithError(err.str().c_str());
     }
 }

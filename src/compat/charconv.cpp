@@ -111,7 +111,7 @@ std::to_chars_result printed(char* first, char* last, double d, std::chars_forma
     const char* pattern = format == std::chars_format::fixed ? "%.*f" : "%.*g";
     const int n = std::snprintf(text, sizeof text, pattern, std::clamp(precision, 0, 60), d);
     if (n < 0 || last - first < n) return {last, std::errc::value_too_large};
-    std::copy(text, text + n, first);
+    std::memcpy(first, text, static_cast<size_t>(n));
     return {first + n, std::errc()};
 }
 
