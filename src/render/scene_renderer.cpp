@@ -335,7 +335,8 @@ void SceneRenderer::dropHidden() {
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         SDL_Rect area = intersect(reach(*it), it->clipped ? canvas_ : output);
         if (area.w <= 0 || area.h <= 0) continue;
-        if (std::ranges::any_of(covers, [&](const SDL_Rect& c) { return contains(c, area); }))
+        if (std::any_of(covers.begin(), covers.end(),
+                        [&](const SDL_Rect& c) { return contains(c, area); }))
             continue;
         if (it->blend == SDL_BLENDMODE_NONE && it->angle == 0) covers.push_back(area);
         kept.push_back(*it);
