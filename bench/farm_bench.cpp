@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/headless.h"
 #include "render/scene_renderer.h"
+#include "script/headless.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct LateFarm {
         }
         std::istringstream script(lateGameScript());
         std::ostringstream out, err;
-        if (frontend::runHeadless(*app, script, out, err) != 0 || app->engine().sceneIndex() != 1)
+        if (script::runHeadless(*app, script, out, err) != 0 || app->engine().sceneIndex() != 1)
             error = "the late-game script does not reach the farm: " + err.str();
     }
     ~LateFarm() {
@@ -132,7 +132,7 @@ void BM_FarmLateGameHeadlessMinute(benchmark::State& state) {
     for (auto _ : state) {
         std::istringstream script("wait 60\n");
         std::ostringstream out, err;
-        if (frontend::runHeadless(*farm.app, script, out, err) != 0)
+        if (script::runHeadless(*farm.app, script, out, err) != 0)
             return state.SkipWithError(err.str().c_str());
     }
 }

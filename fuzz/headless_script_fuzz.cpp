@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "frontend/headless.h"
+#include "script/headless.h"
 
 namespace {
 
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096 || runsLongOrWritesFiles(script)) return 0;
     std::istringstream in(script);
     std::ostringstream out, err;
-    frontend::runHeadless(sharedApp(), in, out, err);
+    script::runHeadless(sharedApp(), in, out, err);
     return 0;
 }

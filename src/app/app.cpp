@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#endif
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -64,6 +69,40 @@ std::string AssetsLookup::error() const {
     for (const auto& dir : tried) text += "\n  " + dir;
     if (!fromEnv) text += "\nInstall the game again, or point EGGFARM_ASSETS at its assets folder.";
     return text;
+}
+
+// "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970.
+std::optional<double> parseUtc(const std::string& text) {
+    std::tm tm{};
+    int y, mo, d, h = 0, mi = 0;
+    double s = 0;
+    char tail[16] = "";
+    int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%15s", &y, &mo, &d, &h, &mi, &s, tail);
+    if (n < 3) return std::nullopt;
+    std::string z = tail;
+    if (!(z.empty() || z == "Z" || z == "+00:00")) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s >= 61)
+        return std::nullopt;
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    return static_cast<double>(timegm(&tm)) + s;
+}
+
+// Digits only; a number too long for an int is refused, never wrapped.
+bool parseScreen(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), end, a);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
+    auto second = std::from_chars(first.ptr + 1, end, b);
+    if (second.ec != std::errc() || second.ptr != end) return false;
+    if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
+    w = a, h = b;
+    return true;
 }
 
 std::map<int, std::string> sceneFiles(const std::string& assetsDir) {
@@ -245,14 +284,23 @@ bool App::makeCloudStore(std::unique_ptr<platform::CloudStore>& store) {
         error_ = "bad settings:\n  setting 'cloud_password_file': " + error;
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    (void)store;
+    error_ = "a WebDAV cloud save is not in the browser build yet";
+    return false;
+#else
     store = std::make_unique<platform::WebDavStore>(std::move(o),
                                                     platform::CloudService::kDocumentName);
     return true;
+#endif
 }
 
 void App::startClockAndCloud(std::unique_ptr<platform::CloudStore> store) {
     auto post = [this](std::function<void()> fn) { engine_->post(std::move(fn)); };
     timeCal_ = std::make_unique<persistence::TimeCal>(*device_, settings_, post);
+    if (options_.clockSource)
+        timeCal_->setSource(
+            [this] { return options_.clockSource(settings_.timeServerTimeoutSeconds); });
     services_->clock = timeCal_.get();
     services_->busyProbes.push_back([this] { return timeCal_->busy(); });
 
@@ -262,7 +310,7 @@ void App::startClockAndCloud(std::unique_ptr<platform::CloudStore> store) {
     c.localPath = settings_.dataDir + "/cloud-local.json";
     // Writes are stamped with the network clock once it has answered, not the device's own.
     c.utcNow = [this] { return static_cast<double>(timeCal_->UtcNow().ms) / 1000.0; };
-    c.reachable = [this] { return device_->reachable(); };
+    c.reachable = [this] { return options_.cloudFolder && device_->reachable(); };
     c.post = post;
     c.log = [this](const std::string& line) { device_->log(line); };
     c.vet = [limits = game::valueLimits(*balances_)](const platform::CloudDocument& doc) {
@@ -277,6 +325,12 @@ void App::startClockAndCloud(std::unique_ptr<platform::CloudStore> store) {
 }
 
 void App::frame(double realDelta) {
+#ifdef __EMSCRIPTEN__
+    // A browser's file system lives on the main thread, and the game's threads (the cloud, the
+    // save's checkpoints) wait for it to serve their calls: a run of frames that never returns
+    // to the browser (a headless script) serves them here.
+    emscripten_main_thread_process_queued_calls();
+#endif
     if (ads_) ads_->poll();  // the simulated ad network hands its due outcomes to this frame
     engine_->frame(realDelta);
 }

@@ -10,12 +10,10 @@
 
 #include "core/services.h"
 #include "engine/engine.h"
+#include "persistence/time_cal.h"
 #include "platform/device.h"
 #include "platform/settings.h"
 
-namespace persistence {
-class TimeCal;
-}
 namespace platform {
 class CloudService;
 class CloudStore;
@@ -45,6 +43,11 @@ struct Options {
     // Appends "try DIGEST" before each commit and "ok" after a successful one (the kill test).
     std::optional<std::string> commitJournal;
     std::string assetsDir;
+    // Reads the network clock here instead of from the daytime server (a browser asks its page's
+    // own server); given the settings' timeout in seconds.
+    std::function<persistence::TimeCal::Reading(double)> clockSource;
+    // False where a cloud folder means nothing (a browser): the cloud stays signed out.
+    bool cloudFolder = true;
 };
 
 class App {
@@ -120,5 +123,9 @@ struct AssetsLookup {
 };
 AssetsLookup findAssetsDir(const char* argv0);
 std::map<int, std::string> sceneFiles(const std::string& assetsDir);
+// "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970 (--utc).
+std::optional<double> parseUtc(const std::string& text);
+// "WIDTHxHEIGHT", each from 200 to 4000 (--screen); false leaves w and h alone.
+bool parseScreen(const std::string& text, int& w, int& h);
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "compat/charconv.h"
 
 namespace core {
 
@@ -25,12 +28,12 @@ std::string formatAmount(float amount) {
     for (const auto& t : kTiers) {
         if (amount >= t.threshold) {
             double mantissa = amount / t.threshold;
-            char* end = std::to_chars(buf, buf + 48, mantissa, std::chars_format::fixed, 2).ptr;
+            char* end = compat::toChars(buf, buf + 48, mantissa, std::chars_format::fixed, 2).ptr;
             return std::string(buf, end) + t.suffix;
         }
     }
-    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(amount),
-                              std::chars_format::general, 7)
+    char* end = compat::toChars(buf, buf + sizeof buf, static_cast<double>(amount),
+                                std::chars_format::general, 7)
                     .ptr;
     return std::string(buf, end);
 }
@@ -46,7 +49,7 @@ std::string formatRate(float perSecond) {
 
 std::string floatText(float f) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    auto [end, ec] = compat::toChars(buf, buf + sizeof buf, f);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 

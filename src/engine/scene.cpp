@@ -217,7 +217,9 @@ void Scene::placeNotice(Object& n) {
     for (float y : tops) {
         Rect c{at.x, y, at.w, at.h};
         if (c.y < room.y || c.y + c.h > room.y + room.h) continue;
-        if (std::ranges::any_of(keepClear, [&](const Rect& k) { return overlaps(c, k); })) continue;
+        if (std::any_of(keepClear.begin(), keepClear.end(),
+                        [&](const Rect& k) { return overlaps(c, k); }))
+            continue;
         n.y = home + (y - at.y) / l.scaleOf(n);
         return;
     }

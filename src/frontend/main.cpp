@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -7,36 +6,15 @@
 #include "app/app.h"
 #include "autoplay/cli.h"
 #include "core/stage_id.h"
-#include "frontend/headless.h"
 #include "frontend/man_page.h"
-#include "frontend/window.h"
 #include "game/value_limits.h"
 #include "persistence/save_transfer.h"
 #include "platform/bounded_read.h"
 #include "render/png.h"
+#include "script/headless.h"
+#include "window/window.h"
 
 namespace {
-
-// "2026-12-23T10:00:00Z" (the Z or +00:00 optional) to seconds since 1970.
-std::optional<double> parseUtc(const std::string& text) {
-    std::tm tm{};
-    int y, mo, d, h = 0, mi = 0;
-    double s = 0;
-    char tail[16] = "";
-    int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%15s", &y, &mo, &d, &h, &mi, &s, tail);
-    if (n < 3) return std::nullopt;
-    std::string z = tail;
-    if (!(z.empty() || z == "Z" || z == "+00:00")) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
-        s >= 61)
-        return std::nullopt;
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    return static_cast<double>(timegm(&tm)) + s;
-}
 
 // --export and --import: the save as one line of text, out to a file or in from one.
 int transferSave(app::App& app, const std::string& exportFile, const std::string& importFile) {
@@ -69,19 +47,6 @@ int transferSave(app::App& app, const std::string& exportFile, const std::string
     return 0;
 }
 
-// "WIDTHxHEIGHT", digits only; a number too long for an int is refused, never wrapped.
-bool parseScreen(const std::string& text, int& w, int& h) {
-    int a = 0, b = 0;
-    const char* end = text.data() + text.size();
-    auto first = std::from_chars(text.data(), end, a);
-    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
-    auto second = std::from_chars(first.ptr + 1, end, b);
-    if (second.ec != std::errc() || second.ptr != end) return false;
-    if (a < 200 || a > 4000 || b < 200 || b > 4000) return false;
-    w = a, h = b;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +77,7 @@ int main(int argc, char** argv) {
                    "Folder of balance files (farm.json, moon.json) to play instead of the shipped");
     autoplay::Args autoplay;
     autoplay::addOptions(cli, autoplay);
-    cli.footer(frontend::scriptHelp());
+    cli.footer(script::scriptHelp());
     cli.add_option("--commit-journal", opt.commitJournal,
                    "Note every commit of the save in this file (for the kill test)")
         ->group("");
@@ -126,7 +91,7 @@ int main(int argc, char** argv) {
     }
 
     if (!utcText.empty()) {
-        opt.utc = parseUtc(utcText);
+        opt.utc = app::parseUtc(utcText);
         if (!opt.utc) {
             std::cerr
                 << "eggfarm: --utc must be an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, got '"
@@ -134,7 +99,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!screenText.empty() && !parseScreen(screenText, opt.screenWidth, opt.screenHeight)) {
+    if (!screenText.empty() && !app::parseScreen(screenText, opt.screenWidth, opt.screenHeight)) {
         std::cerr << "eggfarm: --screen must be WIDTHxHEIGHT, each from 200 to 4000, such as "
                      "444x960, got '"
                   << screenText << "'\n";
@@ -153,7 +118,7 @@ int main(int argc, char** argv) {
     }
     bool offscreen =
         opt.headless || !screenshot.empty() || !exportFile.empty() || !importFile.empty();
-    if (!offscreen && !frontend::displayAvailable()) {
+    if (!offscreen && !window::displayAvailable()) {
         std::cerr << "eggfarm: no display to open a window on (DISPLAY is not set).\n"
                      "Run it headless instead: eggfarm --headless --script FILE "
                      "(see eggfarm --help), or take a picture with --screenshot FILE.\n";
@@ -195,13 +160,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.headless) {
-        if (script == "-") return frontend::runHeadless(app, std::cin, std::cout, std::cerr);
+        if (script == "-") return script::runHeadless(app, std::cin, std::cout, std::cerr);
         std::ifstream in(script);
         if (!in) {
             std::cerr << "eggfarm: cannot read the script " << script << "\n";
             return 2;
         }
-        return frontend::runHeadless(app, in, std::cout, std::cerr);
+        return script::runHeadless(app, in, std::cout, std::cerr);
     }
-    return frontend::runWindow(app);
+    return window::runWindow(app);
 }

@@ -1,6 +1,6 @@
 #include "frontend/man_page.h"
 
-#include "frontend/headless.h"
+#include "script/headless.h"
 
 namespace frontend {
 
@@ -78,8 +78,8 @@ std::string manPage(const CLI::App& cli, const std::string& version) {
         if (o->get_group().empty()) continue;  // hidden, for tools only
         out += ".TP\n" + optionHead(*o) + "\n" + roff(o->get_description()) + "\n";
     }
-    out += ".SH SCRIPT COMMANDS\n" + roff(std::string(kScriptHelpTitle)) + ".\n";
-    for (const auto& c : scriptCommands())
+    out += ".SH SCRIPT COMMANDS\n" + roff(std::string(script::kScriptHelpTitle)) + ".\n";
+    for (const auto& c : script::scriptCommands())
         out += ".TP\n\\fB" + roff(c.usage) + "\\fR\n" + roff(c.effect) + "\n";
     return out + kTail;
 }

@@ -1,11 +1,11 @@
 #include "persistence/save_transfer.h"
 
 #include <array>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "compat/bit.h"
 #include "core/saved_fields.h"
 
 namespace persistence {
@@ -50,7 +50,7 @@ std::optional<std::map<std::string, platform::PrefValue>> valuesOf(const json& d
                 v.get<int64_t>() <= INT32_MAX)
                 out[key] = static_cast<int32_t>(v.get<int64_t>());
             else if (section == "f" && v.is_number_unsigned() && v.get<uint64_t>() <= UINT32_MAX)
-                out[key] = std::bit_cast<float>(static_cast<uint32_t>(v.get<uint64_t>()));
+                out[key] = compat::bit_cast<float>(static_cast<uint32_t>(v.get<uint64_t>()));
             else if (section == "s" && v.is_string())
                 out[key] = v.get<std::string>();
             else
@@ -127,7 +127,7 @@ std::string exportSave(const platform::PrefStore& store) {
     json doc = {{"i", json::object()}, {"f", json::object()}, {"s", json::object()}};
     store.forEach([&doc](const std::string& k, const platform::PrefValue& v) {
         if (auto* i = std::get_if<int32_t>(&v)) doc["i"][k] = *i;
-        if (auto* f = std::get_if<float>(&v)) doc["f"][k] = std::bit_cast<uint32_t>(*f);
+        if (auto* f = std::get_if<float>(&v)) doc["f"][k] = compat::bit_cast<uint32_t>(*f);
         if (auto* s = std::get_if<std::string>(&v)) doc["s"][k] = *s;
     });
     std::string payload = doc.dump(-1, ' ', false, json::error_handler_t::replace);

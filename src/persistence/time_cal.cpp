@@ -188,6 +188,13 @@ std::optional<UtcTime> parseFreeText(const std::string& reply) {
     return t;
 }
 
+TimeCal::Reading readDaytime(const std::string& host, int port, double timeout) {
+    platform::DaytimeReply reply = platform::queryDaytime(host, port, {timeout, timeout, 256});
+    if (!reply.ok) return {std::nullopt, reply.error};
+    auto t = parseDaytimeReply(reply.text);
+    return {t, t ? "" : "the reply holds no date and time"};
+}
+
 }  // namespace
 
 UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int second) {
@@ -200,6 +207,55 @@ std::optional<UtcTime> parseDaytimeReply(const std::string& reply) {
     if (!matches(t, "dd-dd-dd dd:dd:dd")) return parseFreeText(reply);
     return checkedCivil(2000 + digits(t, 0, 2), digits(t, 3, 2), digits(t, 6, 2), digits(t, 9, 2),
                         digits(t, 12, 2), digits(t, 15, 2));
+}
+
+namespace {
+
+int monthOf(const std::string& name) {
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int i = 0; i < 12; ++i)
+        if (name == kMonths[i]) return i + 1;
+    return 0;
+}
+
+bool weekdayOk(const std::string& name, bool full) {
+    static const char* kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                  "Friday", "Saturday", "Sunday"};
+    for (const char* d : kDays)
+        if (full ? name == d : name == std::string(d, 3)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<UtcTime> parseHttpDate(const std::string& header) {
+    std::string h = header;
+    while (!h.empty() && (h.back() == ' ' || h.back() == '\r' || h.back() == '\n')) h.pop_back();
+    size_t comma = h.find(',');
+    std::string rest = comma == std::string::npos ? h : h.substr(comma + 1);
+    std::string day = comma == std::string::npos ? h.substr(0, 3) : h.substr(0, comma);
+    if (comma != std::string::npos && rest.size() == 25 && matches(rest.substr(0, 4), " dd ") &&
+        rest[7] == ' ' && matches(rest.substr(8), "dddd dd:dd:dd GMT") && weekdayOk(day, false))
+        return checkedCivil(digits(rest, 8, 4), monthOf(rest.substr(4, 3)), digits(rest, 1, 2),
+                            digits(rest, 13, 2), digits(rest, 16, 2), digits(rest, 19, 2));
+    if (comma != std::string::npos && rest.size() == 23 && matches(rest.substr(0, 4), " dd-") &&
+        rest[7] == '-' && matches(rest.substr(8), "dd dd:dd:dd GMT") && weekdayOk(day, true)) {
+        // Two-digit years: the nearer century, as in the RFC (no server sends these now).
+        int yy = digits(rest, 8, 2);
+        return checkedCivil(yy < 70 ? 2000 + yy : 1900 + yy, monthOf(rest.substr(4, 3)),
+                            digits(rest, 1, 2), digits(rest, 11, 2), digits(rest, 14, 2),
+                            digits(rest, 17, 2));
+    }
+    if (comma == std::string::npos && h.size() == 24 && h[3] == ' ' && h[7] == ' ' &&
+        weekdayOk(day, false)) {
+        std::string d = h.substr(8, 2);
+        if (d[0] == ' ') d[0] = '0';
+        if (!matches(d, "dd") || !matches(h.substr(10), " dd:dd:dd dddd")) return std::nullopt;
+        return checkedCivil(digits(h, 20, 4), monthOf(h.substr(4, 3)), digits(d, 0, 2),
+                            digits(h, 11, 2), digits(h, 14, 2), digits(h, 17, 2));
+    }
+    return std::nullopt;
 }
 
 std::string quitTimeText(UtcTime t) {
@@ -237,6 +293,7 @@ struct TimeCal::Shared {
     std::string host;
     int port = 13;
     double timeout = 10.0;
+    Source source;  // none: the daytime server
 };
 
 TimeCal::TimeCal(platform::Device& device, const platform::Settings& settings, Poster post)
@@ -259,6 +316,10 @@ void TimeCal::shutdown() {
         worker_.detach();  // a stalled server must not hold up the app's exit
     else
         worker_.join();
+}
+
+void TimeCal::setSource(Source source) {
+    shared_->source = std::move(source);
 }
 
 void TimeCal::firstUse() {
@@ -301,16 +362,14 @@ void TimeCal::InitializeTime() {
 }
 
 void TimeCal::GetUtcTimeAsync(std::shared_ptr<Shared> s) {
-    platform::DaytimeLimits limits{s->timeout, s->timeout, 256};
-    platform::DaytimeReply reply;
+    Reading reading;
     try {
-        reply = platform::queryDaytime(s->host, s->port, limits);
+        reading = s->source ? s->source() : readDaytime(s->host, s->port, s->timeout);
     } catch (const std::exception& e) {
-        reply.error = e.what();  // nothing from outside may end the process
+        reading.error = e.what();  // nothing from outside may end the process
     }
-    std::optional<UtcTime> t;
-    if (reply.ok) t = parseDaytimeReply(reply.text);
-    std::string why = !reply.ok ? reply.error : t ? "" : "the reply holds no date and time";
+    std::optional<UtcTime> t = reading.time;
+    std::string why = t ? "" : reading.error;
     {
         std::lock_guard lock(s->mutex);
         if (s->alive) {

@@ -25,6 +25,10 @@ UtcTime utcFromCivil(int year, int month, int day, int hour, int minute, int sec
 // unless it gives an offset. Years 2000 to 2099 only.
 std::optional<UtcTime> parseDaytimeReply(const std::string& reply);
 
+// An HTTP Date header to UTC: "Sun, 06 Nov 1994 08:49:37 GMT", or one of the two older forms a
+// server may still send ("Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994").
+std::optional<UtcTime> parseHttpDate(const std::string& header);
+
 // The one text form of a stored quit time, independent of the device's language and region:
 // "2025-03-01T12:00:00.000Z". parseQuitTime reads exactly that form back.
 std::string quitTimeText(UtcTime t);
@@ -35,6 +39,13 @@ public:
     // Runs fn on the main thread later (the engine's queue); empty: the query stores its result
     // itself, atomically.
     using Poster = std::function<void(std::function<void()>)>;
+    // One reading of the network's time, or why there is none. Blocking: it runs on the query's
+    // own thread, bounded by its own timeout.
+    struct Reading {
+        std::optional<UtcTime> time;
+        std::string error;
+    };
+    using Source = std::function<Reading()>;
 
     TimeCal(platform::Device& device, const platform::Settings& settings, Poster post = {});
     ~TimeCal() override;
@@ -53,6 +64,9 @@ public:
     bool awaitingReading() const override;
     // Stops delivering: a query still running is left to end on its own.
     void shutdown();
+    // Reads the time from this source instead of the settings' daytime server (a browser asks
+    // its page's own web server).
+    void setSource(Source source);
 
 private:
     struct Shared;

@@ -1,6 +1,8 @@
 #include "platform/cloud_webdav_store.h"
 
+#ifndef __EMSCRIPTEN__  // a browser has no libcurl: its build has no WebDAV store yet
 #include <curl/curl.h>
+#endif
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr const char* kLockBody =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
     "<D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:exclusive/></D:lockscope>"
@@ -24,6 +27,7 @@ constexpr const char* kLockBody =
 constexpr const char* kPropfindBody =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
     "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/></D:prop></D:propfind>";
+#endif
 constexpr size_t kMaxPasswordBytes = 4096;
 
 // The host part of an http(s) link, or "" when the link has none.
@@ -37,6 +41,7 @@ std::string hostOf(const std::string& url, const std::string& scheme) {
     return authority.substr(0, authority.find(':'));
 }
 
+#ifndef __EMSCRIPTEN__
 std::string trimmedHeader(const char* data, size_t size, const char* name) {
     std::string line(data, size);
     size_t n = std::char_traits<char>::length(name);
@@ -105,6 +110,7 @@ StoreStatus statusOf(const WebDavStore::Reply& r, const std::string& what) {
             what + ": the server answered " + std::to_string(r.status)};
 }
 
+#endif
 }  // namespace
 
 std::string cloudUrlProblem(const std::string& url) {
@@ -146,6 +152,7 @@ bool readPasswordFile(const std::string& path, std::string& password, std::strin
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // ---------------------------------------------------------------- the store
 
 class WebDavStore::DavLock : public CloudStore::Lock {
@@ -342,5 +349,7 @@ void WebDavStore::unlock(const std::string& token) {
     // A lock left behind by a closing app lapses after its lifetime.
     request("UNLOCK", documentUrl_, {"Lock-Token: " + token});
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace platform

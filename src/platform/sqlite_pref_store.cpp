@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -19,6 +18,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+
+#include "compat/bit.h"
 
 namespace platform {
 
@@ -111,7 +112,7 @@ Result step(sqlite3* db, sqlite3_stmt* st) {
 bool sameBits(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     if (const auto* f = std::get_if<float>(&a))
-        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+        return compat::bit_cast<uint32_t>(*f) == compat::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -123,7 +124,7 @@ std::optional<PrefValue> decode(sqlite3_stmt* s) {
     sqlite3_int64 n = sqlite3_column_int64(s, 2);
     if (kind == kInt && n >= INT32_MIN && n <= INT32_MAX) return static_cast<int32_t>(n);
     if (kind == kFloat && n >= 0 && n <= UINT32_MAX)
-        return std::bit_cast<float>(static_cast<uint32_t>(n));
+        return compat::bit_cast<float>(static_cast<uint32_t>(n));
     return std::nullopt;
 }
 
@@ -131,7 +132,7 @@ void bindValue(sqlite3_stmt* s, int col, const PrefValue& v) {
     if (const auto* n = std::get_if<int32_t>(&v)) {
         sqlite3_bind_int64(s, col, *n);
     } else if (const auto* f = std::get_if<float>(&v)) {
-        sqlite3_bind_int64(s, col, std::bit_cast<uint32_t>(*f));
+        sqlite3_bind_int64(s, col, compat::bit_cast<uint32_t>(*f));
     } else {
         const auto& text = std::get<std::string>(v);
         sqlite3_bind_text(s, col, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -229,7 +230,8 @@ Inspection openSave(sqlite3*& db, const std::string& path) {
     if (r.ok() && !fresh) r = readRows(db, in);
     if (r.ok()) r = makeWritable(db, fresh, in);
     if (!r.ok()) {
-        bool transient = std::ranges::count(kTransientCodes, r.code & 0xff) > 0;
+        bool transient =
+            std::count(std::begin(kTransientCodes), std::end(kTransientCodes), r.code & 0xff) > 0;
         in.verdict = transient ? Inspection::Failed : Inspection::Unusable;
         in.reason = r.message;
     }
@@ -256,7 +258,8 @@ bool moveAside(const std::string& path, std::string& target, std::string& error)
     const std::string base = path + ".corrupt-" + timeStamp();
     const char* sides[] = {"", "-wal", "-shm"};
     auto taken = [&](const std::string& t) {
-        return std::ranges::any_of(sides, [&](const char* side) { return fs::exists(t + side); });
+        return std::any_of(std::begin(sides), std::end(sides),
+                           [&](const char* side) { return fs::exists(t + side); });
     };
     target = base;
     for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
@@ -340,6 +343,14 @@ private:
 };
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {
+#ifdef __EMSCRIPTEN__
+    // A browser's save lives in memory: copying the log back costs no sync there, and a thread
+    // of its own would only wait for the main thread, which runs the file system.
+    (void)checkpointer;
+    if (pages >= kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+#endif
     if (pages >= kWalPageLimit)
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     else if (pages >= kCheckpointPages)

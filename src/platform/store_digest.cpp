@@ -1,6 +1,6 @@
 #include "platform/store_digest.h"
 
-#include <bit>
+#include "compat/bit.h"
 
 namespace platform {
 
@@ -17,7 +17,8 @@ void mix(uint64_t& h, const std::string& bytes) {
 
 std::string bitsOf(const PrefValue& v) {
     if (const auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
-    if (const auto* f = std::get_if<float>(&v)) return std::to_string(std::bit_cast<uint32_t>(*f));
+    if (const auto* f = std::get_if<float>(&v))
+        return std::to_string(compat::bit_cast<uint32_t>(*f));
     return std::get<std::string>(v);
 }
 

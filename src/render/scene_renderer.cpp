@@ -342,7 +342,8 @@ void SceneRenderer::dropHidden() {
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         SDL_Rect area = intersect(reach(*it), it->clipped ? canvas_ : output);
         if (area.w <= 0 || area.h <= 0) continue;
-        if (std::ranges::any_of(covers, [&](const SDL_Rect& c) { return contains(c, area); }))
+        if (std::any_of(covers.begin(), covers.end(),
+                        [&](const SDL_Rect& c) { return contains(c, area); }))
             continue;
         SDL_Rect cover = intersect(hides(*it), it->clipped ? canvas_ : output);
         if (cover.w > 0 && cover.h > 0) covers.push_back(cover);

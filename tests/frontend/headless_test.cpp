@@ -1,4 +1,4 @@
-#include "frontend/headless.h"
+#include "script/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(Headless, FloatsArePrintedSoTheyReadBackExactly) {
 TEST(Headless, TheReadmeListsTheCommandsHelpPrints) {
     using Rows = std::vector<std::pair<std::string, std::string>>;
     Rows help;
-    std::istringstream h(frontend::scriptHelp());
+    std::istringstream h(script::scriptHelp());
     std::string head, effect;
     std::getline(h, head);  // the title
     while (std::getline(h, head) && std::getline(h, effect))

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "frontend/headless.h"
 #include "i18n/texts.h"
 #include "run_binary.h"
+#include "script/headless.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ private:
 int run(app::App& app, const std::string& script, std::string* err = nullptr) {
     std::istringstream in(script);
     std::ostringstream out, errs;
-    int code = frontend::runHeadless(app, in, out, errs);
+    int code = script::runHeadless(app, in, out, errs);
     if (err) *err = errs.str();
     return code;
 }

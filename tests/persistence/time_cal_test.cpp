@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -123,6 +124,29 @@ TEST(TimeCal, TheClockIsTheStartTimePlusTheSecondsRunAndIgnoresTheDeviceClock) {
     EXPECT_EQ(clock.UtcNow(), utcFromCivil(2025, 3, 1, 12, 10, 0));
 }
 
+// The browser's source: the Date header of its page's server, whatever the device's clock says.
+TEST(TimeCal, AnotherSourceReplacesTheDaytimeServer) {
+    struct Case {
+        const char* what;
+        TimeCal::Reading reading;
+        std::optional<UtcTime> start;  // none: the device's own time stays
+    } cases[] = {
+        {"a header a day behind the device",
+         {utcFromCivil(2026, 12, 22, 10, 0, 0), ""},
+         utcFromCivil(2026, 12, 22, 10, 0, 0)},
+        {"no Date header", {std::nullopt, "the reply has no Date header"}, std::nullopt},
+        {"a bad Date header", {persistence::parseHttpDate("yesterday"), "bad"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Rig rig(1);
+        TimeCal clock(rig.device, rig.settings);
+        clock.setSource([&c] { return c.reading; });
+        runQuery(clock);
+        EXPECT_EQ(clock.UtcNow(), c.start.value_or(kDeviceStart)) << c.what;
+        EXPECT_EQ(rig.logged("time server: " + c.reading.error), !c.start) << c.what;
+    }
+}
+
 TEST(TimeCal, AReplyArrivingWhileFramesRunIsSeenWhole) {
     FakeDaytimeServer server(Reply::Text, kGoodReply, 150ms);
     Rig rig(server.port(), 5.0);
@@ -187,6 +211,30 @@ TEST(TimeText, DaytimeDatesAreReadStrictly) {
     }
     EXPECT_EQ(persistence::parseDaytimeReply("\n60369 24-02-29 23:59:59 00"),
               utcFromCivil(2024, 2, 29, 23, 59, 59));
+}
+
+TEST(TimeText, HttpDatesAreReadInTheirThreeFormsAndNothingElse) {
+    const UtcTime t = utcFromCivil(1994, 11, 6, 8, 49, 37);
+    struct Case {
+        const char* header;
+        std::optional<UtcTime> time;
+    } cases[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", t},
+        {"Sun, 06 Nov 1994 08:49:37 GMT\r\n", t},
+        {"Sunday, 06-Nov-94 08:49:37 GMT", t},
+        {"Sun Nov  6 08:49:37 1994", t},
+        {"Thu, 29 Feb 2024 23:59:59 GMT", utcFromCivil(2024, 2, 29, 23, 59, 59)},
+        {"", std::nullopt},
+        {"Sun, 06 Nov 1994 08:49:37 PST", std::nullopt},
+        {"Sun, 06 Nov 1994 08:49:37", std::nullopt},
+        {"Sun, 06 Now 1994 08:49:37 GMT", std::nullopt},
+        {"Thu, 29 Feb 2023 12:00:00 GMT", std::nullopt},
+        {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+        {"Sun, 6 Nov 1994 08:49:37 GMT", std::nullopt},
+        {"Xyz, 06 Nov 1994 08:49:37 GMT", std::nullopt},
+        {"1994-11-06T08:49:37Z", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(persistence::parseHttpDate(c.header), c.time) << c.header;
 }
 
 // Servers of the daytime protocol answer in more layouts than the one above: the common free-text

@@ -10,9 +10,9 @@
 #include <tuple>
 
 #include "../frontend/run_binary.h"
-#include "frontend/window_input.h"
 #include "render/anim.h"
 #include "render/scene_renderer.h"
+#include "window/window_input.h"
 
 namespace {
 
@@ -556,9 +556,9 @@ TEST(Render, EveryNamedStateMovesAndComesToRest) {
 
 // Window events become taps in output pixels, the back key, and one pause per change.
 TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
-    frontend::PointerSpace wide;  // 1080x960 points
+    window::PointerSpace wide;  // 1080x960 points
     wide.view = render::View::fit(1080, 960);
-    frontend::PointerSpace hidpi;  // 540x960 points drawn at 1080x1920 pixels
+    window::PointerSpace hidpi;  // 540x960 points drawn at 1080x1920 pixels
     hidpi.view = render::View::fit(1080, 1920);
     hidpi.pointScaleX = hidpi.pointScaleY = 2;
     // One button at output pixels (280..480, 100..320).
@@ -593,7 +593,7 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
     const Uint32 touchMouse = SDL_TOUCH_MOUSEID;
     struct Case {
         const char* what;
-        const frontend::PointerSpace* space;
+        const window::PointerSpace* space;
         std::vector<SDL_Event> events;
         std::vector<engine::Vec2> taps;
         std::vector<bool> pauses;
@@ -642,8 +642,8 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
          false},
     };
     for (const auto& k : cases) {
-        frontend::InputRouter router;
-        frontend::InputActions out;
+        window::InputRouter router;
+        window::InputActions out;
         for (const auto& e : k.events) router.handle(e, *k.space, buttonAt, out);
         ASSERT_EQ(out.taps.size(), k.taps.size()) << k.what;
         for (size_t i = 0; i < k.taps.size(); ++i) {
@@ -656,7 +656,7 @@ TEST(WindowInput, EventsBecomeTapsBackKeyAndPauses) {
 }
 
 TEST(WindowInput, AButtonLooksPressedOnlyWhileHeldOnIt) {
-    frontend::PointerSpace space;
+    window::PointerSpace space;
     auto buttonAt = [](engine::Vec2 p) -> std::string { return p.x < 100 ? "buy" : ""; };
     auto event = [](Uint32 type, int x) {
         SDL_Event e{};
@@ -666,8 +666,8 @@ TEST(WindowInput, AButtonLooksPressedOnlyWhileHeldOnIt) {
         if (type == SDL_MOUSEMOTION) e.motion.x = x;
         return e;
     };
-    frontend::InputRouter router;
-    frontend::InputActions out;
+    window::InputRouter router;
+    window::InputActions out;
     router.handle(event(SDL_MOUSEBUTTONDOWN, 50), space, buttonAt, out);
     EXPECT_EQ(router.pressed(), "buy");
     router.handle(event(SDL_MOUSEMOTION, 150), space, buttonAt, out);
@@ -684,7 +684,7 @@ TEST(WindowInput, AButtonLooksPressedOnlyWhileHeldOnIt) {
 // A press belongs to what was on screen when it went down: one that started on the game's
 // button still buys when an ad opens before the release; one that starts on the ad is the ad's.
 TEST(WindowInput, APressGoesWhereItWentDownWhenAnAdOpensInBetween) {
-    frontend::PointerSpace space;
+    window::PointerSpace space;
     auto buttonAt = [](engine::Vec2 p) -> std::string { return p.x < 100 ? "buy" : ""; };
     auto event = [](Uint32 type) {
         SDL_Event e{};
@@ -699,8 +699,8 @@ TEST(WindowInput, APressGoesWhereItWentDownWhenAnAdOpensInBetween) {
     } cases[] = {
         {false, false, 1, 0}, {false, true, 1, 0}, {true, true, 0, 1}, {true, false, 0, 1}};
     for (const Case& c : cases) {
-        frontend::InputRouter router;
-        frontend::InputActions out;
+        window::InputRouter router;
+        window::InputActions out;
         router.setAdCovers(c.adAtDown);
         router.handle(event(SDL_MOUSEBUTTONDOWN), space, buttonAt, out);
         EXPECT_EQ(router.pressed(), c.adAtDown ? "" : "buy");

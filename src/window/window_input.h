@@ -9,7 +9,7 @@
 
 #include "render/scene_renderer.h"
 
-namespace frontend {
+namespace window {
 
 // The output's letterbox and the ratio of output pixels to window points (HiDPI).
 struct PointerSpace {
@@ -42,6 +42,8 @@ public:
     // The button held down with the pointer still on it: drawn pressed.
     std::string pressed() const;
     bool paused() const { return paused_; }
+    // Pause or resume from outside the events; adds the change to out, if it is one.
+    void setPaused(bool on, InputActions& out);
 
 private:
     struct Hold {
@@ -53,7 +55,6 @@ private:
     void move(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt);
     void up(std::optional<Hold>& hold, engine::Vec2 at, const ButtonAt& buttonAt,
             InputActions& out);
-    void setPaused(bool on, InputActions& out);
 
     std::optional<Hold> mouse_;
     std::map<SDL_FingerID, std::optional<Hold>> fingers_;
@@ -61,4 +62,4 @@ private:
     bool adCovers_ = false;
 };
 
-}  // namespace frontend
+}  // namespace window

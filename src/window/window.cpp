@@ -1,4 +1,4 @@
-#include "frontend/window.h"
+#include "window/window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,15 +12,15 @@
 
 #include "audio/music.h"
 #include "core/keys.h"
-#include "frontend/window_input.h"
-#include "frontend/window_stats.h"
 #include "platform/ad_sdk.h"
 #include "platform/bounded_read.h"
 #include "render/scene_renderer.h"
 #include "render/sdl_libs.h"
 #include "render/test_ad.h"
+#include "window/window_input.h"
+#include "window/window_stats.h"
 
-namespace frontend {
+namespace window {
 
 namespace {
 
@@ -78,6 +78,12 @@ public:
     }
     bool open();
     int run();
+    enum class Step { Ran, Paused, Ended };
+    Step step();
+    int finish();
+    void pause(bool on);
+    void resync();
+    std::function<void()> fullscreenToggle;  // replaces the desktop's own
 
 private:
     bool createRenderer(bool vsync);
@@ -179,6 +185,9 @@ bool GameWindow::open() {
         });
     readOutputSize();
     if (stats_) stats_->mark("opened");
+    start_ = Clock::now() -
+             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app_.clock));
+    last_ = next_ = Clock::now();
     return true;
 }
 
@@ -309,47 +318,59 @@ void GameWindow::pace() {
     std::this_thread::sleep_until(next_);
 }
 
-int GameWindow::run() {
-    platform::BasicDevice& device = app_.device();
-    start_ = Clock::now() -
-             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app_.clock));
+// The app's pause notice from outside the window's events (a browser tab hidden or shown).
+void GameWindow::pause(bool on) {
+    InputActions a;
+    input_.setPaused(on, a);
+    for (bool paused : a.pauses) app_.pause(paused);
+    if (on) music_.setPlaying(false);
     last_ = next_ = Clock::now();
-    for (;;) {
-        InputActions in;
-        handleEvents(in);
-        if (in.toggleFullscreen) toggleFullscreen();
-        for (bool paused : in.pauses) app_.pause(paused);
-        if (in.quit) break;
-        if (in.redraw) redraw_ = true;
-        hidden_ = SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
-        auto now = Clock::now();
-        app_.clock = seconds(now - start_);  // the real-time counter runs on while paused
-        if (input_.paused()) {
-            music_.setPlaying(false);
-            SDL_WaitEventTimeout(nullptr, 100);
-            last_ = next_ = Clock::now();
-            continue;
-        }
-        deliver(in);
-        readOutputSize();
-        int wanted = app_.engine().vSyncCount() > 0 ? 1 : 0;
-        if (wanted != vsync_ && SDL_RenderSetVSync(renderer_.get(), wanted) == 0) vsync_ = wanted;
-        int scene = app_.engine().sceneIndex();
-        presented_ = false;
-        drawSeconds_ = 0;
-        auto began = Clock::now();
-        app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
-        if (stats_)
-            stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_,
-                          drawer_->redrawnShare());
-        last_ = now;
-        device.setBackKeyReleased(false);
-        const engine::Scene* shown = app_.engine().scene();
-        music_.setPlaying(audio::musicWanted(shown),
-                          audio::tuneOfScene(shown ? shown->index() : 0));
-        if (device.quitRequested()) break;
-        pace();
+}
+
+// The app's clock was moved on by someone else (a script command): real time goes on from there.
+void GameWindow::resync() {
+    auto now = Clock::now();
+    start_ = now -
+             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app_.clock));
+    last_ = next_ = now;
+}
+
+GameWindow::Step GameWindow::step() {
+    platform::BasicDevice& device = app_.device();
+    InputActions in;
+    handleEvents(in);
+    if (in.toggleFullscreen) fullscreenToggle ? fullscreenToggle() : toggleFullscreen();
+    for (bool paused : in.pauses) app_.pause(paused);
+    if (in.quit) return Step::Ended;
+    if (in.redraw) redraw_ = true;
+    hidden_ = SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+    auto now = Clock::now();
+    app_.clock = seconds(now - start_);  // the real-time counter runs on while paused
+    if (input_.paused()) {
+        music_.setPlaying(false);
+        last_ = next_ = Clock::now();
+        return Step::Paused;
     }
+    deliver(in);
+    readOutputSize();
+    int wanted = app_.engine().vSyncCount() > 0 ? 1 : 0;
+    if (wanted != vsync_ && SDL_RenderSetVSync(renderer_.get(), wanted) == 0) vsync_ = wanted;
+    int scene = app_.engine().sceneIndex();
+    presented_ = false;
+    drawSeconds_ = 0;
+    auto began = Clock::now();
+    app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
+    if (stats_)
+        stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_,
+                      drawer_->redrawnShare());
+    last_ = now;
+    device.setBackKeyReleased(false);
+    const engine::Scene* shown = app_.engine().scene();
+    music_.setPlaying(audio::musicWanted(shown), audio::tuneOfScene(shown ? shown->index() : 0));
+    return device.quitRequested() ? Step::Ended : Step::Ran;
+}
+
+int GameWindow::finish() {
     if (platform::AdSdk* ads = app_.ads()) ads->close();  // closing the window skips the ad
     app_.quit();
     if (stats_ && !stats_->write()) std::cerr << "eggfarm: cannot write the performance report\n";
@@ -358,6 +379,18 @@ int GameWindow::run() {
         return 3;
     }
     return 0;
+}
+
+int GameWindow::run() {
+    for (;;) {
+        Step s = step();
+        if (s == Step::Ended) break;
+        if (s == Step::Paused)
+            SDL_WaitEventTimeout(nullptr, 100);
+        else
+            pace();
+    }
+    return finish();
 }
 
 }  // namespace
@@ -392,4 +425,48 @@ int runWindow(app::App& app) {
     return code;
 }
 
-}  // namespace frontend
+struct SteppedWindow::Impl {
+    explicit Impl(app::App& app) : window(app) {}
+    render::SdlLibs libs{SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO};
+    GameWindow window;
+};
+
+SteppedWindow::SteppedWindow(app::App& app) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl_ = std::make_unique<Impl>(app);
+}
+
+SteppedWindow::~SteppedWindow() {
+    impl_.reset();
+    render::releaseTestAdFonts();
+}
+
+bool SteppedWindow::open() {
+    if (!impl_->libs.ok()) {
+        std::cerr << "eggfarm: " << impl_->libs.error() << "\n";
+        return false;
+    }
+    return impl_->window.open();
+}
+
+bool SteppedWindow::step() {
+    return impl_->window.step() != GameWindow::Step::Ended;
+}
+
+void SteppedWindow::pause(bool on) {
+    impl_->window.pause(on);
+}
+
+void SteppedWindow::resync() {
+    impl_->window.resync();
+}
+
+void SteppedWindow::setFullscreenToggle(std::function<void()> toggle) {
+    impl_->window.fullscreenToggle = std::move(toggle);
+}
+
+int SteppedWindow::finish() {
+    return impl_->window.finish();
+}
+
+}  // namespace window

@@ -1,6 +1,6 @@
-#include "frontend/window_input.h"
+#include "window/window_input.h"
 
-namespace frontend {
+namespace window {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::string InputRouter::pressed() const {
     return {};
 }
 
-}  // namespace frontend
+}  // namespace window

@@ -1,4 +1,4 @@
-#include "frontend/headless.h"
+#include "script/headless.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "platform/ad_sdk.h"
 #include "render/png.h"
 
-namespace frontend {
+namespace script {
 
 using nlohmann::json;
 
@@ -294,21 +294,42 @@ std::string scriptHelp() {
     return text;
 }
 
+namespace {
+
+// Runs one line (a comment or blank line does nothing); true when it ends the script.
+bool runOne(app::App& app, std::string text, std::ostream& out) {
+    if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    std::string name;
+    if (!(words >> name)) return false;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    const Command& c = findCommand(name);
+    checkArgs(c, args.size());
+    Line line{app, text, args, out};
+    c.run(line);
+    return c.endsScript;
+}
+
+}  // namespace
+
+LineResult runLine(app::App& app, const std::string& line) {
+    std::ostringstream out;
+    LineResult r;
+    try {
+        runOne(app, line, out);
+    } catch (const ScriptError& e) {
+        r.error = e.message;
+    }
+    r.output = out.str();
+    return r;
+}
+
 int runHeadless(app::App& app, std::istream& script, std::ostream& out, std::ostream& err) {
     std::string text;
     for (int lineNo = 1; std::getline(script, text); ++lineNo) {
-        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-        std::istringstream words(text);
-        std::string name;
-        if (!(words >> name)) continue;
-        std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
         try {
-            const Command& c = findCommand(name);
-            checkArgs(c, args.size());
-            Line line{app, text, args, out};
-            c.run(line);
-            if (c.endsScript) return reportUnsaved(app, err);
+            if (runOne(app, text, out)) return reportUnsaved(app, err);
         } catch (const ScriptError& e) {
             err << "script line " << lineNo << ": " << e.message << "\n";
             app.commit();
@@ -319,4 +340,4 @@ int runHeadless(app::App& app, std::istream& script, std::ostream& out, std::ost
     return reportUnsaved(app, err);
 }
 
-}  // namespace frontend
+}  // namespace script

@@ -1,4 +1,4 @@
-#include "frontend/window_stats.h"
+#include "window/window_stats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-namespace frontend {
+namespace window {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool WindowStats::write() const {
     return static_cast<bool>(out);
 }
 
-}  // namespace frontend
+}  // namespace window

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace frontend {
+namespace window {
 
 class WindowStats {
 public:
@@ -33,4 +33,4 @@ private:
     int lastScene_ = -1;
 };
 
-}  // namespace frontend
+}  // namespace window
