@@ -1,6 +1,6 @@
 #pragma once
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace core {
@@ -12,7 +12,8 @@ std::string formatAmount(float amount);
 class AmountText {
 public:
     const std::string& of(float amount) {
-        uint32_t bits = std::bit_cast<uint32_t>(amount);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &amount, sizeof bits);  // the browser build's library has no bit_cast
         if (!made_ || bits != bits_) text_ = formatAmount(amount);
         made_ = true;
         bits_ = bits;
