@@ -75,6 +75,7 @@ std::vector<std::string> Localiser::objectNames(const StageTexts& texts) {
 
 // Each row's object: a label, or a button carrying its own caption.
 void Localiser::bind(engine::Binder& b) {
+    stale_ = true;
     labels_.clear();
     for (const LabelText& row : texts_.labels) {
         engine::Object* o = b.object(row.label);
@@ -99,9 +100,11 @@ void Localiser::start() {
     dilKontrol();
 }
 
+// The frame rows are written again only when something they show has changed.
 void Localiser::update() {
-    readKeys();
-    writeLabels(false);
+    bool changed = readKeys();
+    if (changed || stale_) writeLabels(false);
+    stale_ = false;
 }
 
 void Localiser::TR() {
@@ -125,6 +128,7 @@ void Localiser::dilKontrol() {
     dil = services_.prefs().getInt(keys::dil);
     reklamdeger = services_.prefs().getInt(keys::odul);
     writeLabels(true);
+    stale_ = true;
 }
 
 void Localiser::choose(int32_t language) {
@@ -140,20 +144,32 @@ void Localiser::openTutorial() {
                      " in this scene to open the tutorial");
 }
 
-void Localiser::readKeys() {
+// True when a value, the language, the reward state or the save time differs from the last
+// frame's.
+bool Localiser::readKeys() {
     auto prefs = services_.prefs();
+    int32_t was[] = {dil, reklamdeger, rebirthCarpan};
     dil = prefs.getInt(keys::dil);
     reklamdeger = prefs.getInt(keys::odul);
     rebirthCarpan = prefs.rebirthMultiplier();
-    for (size_t i = 0; i < keys_.size(); ++i) values_[i].second = prefs.store().getString(keys_[i]);
-    values_[keys_.size()].second = std::to_string(rebirthCarpan);
+    bool changed = was[0] != dil || was[1] != reklamdeger || was[2] != rebirthCarpan;
+    auto take = [&changed](std::string& kept, std::string now) {
+        if (kept == now) return;
+        kept = std::move(now);
+        changed = true;
+    };
+    for (size_t i = 0; i < keys_.size(); ++i)
+        take(values_[i].second, prefs.store().getString(keys_[i]));
+    take(values_[keys_.size()].second, std::to_string(rebirthCarpan));
+    take(values_.back().second, lastSave_());
+    return changed;
 }
 
 // A switch writes the switch rows and the rows of both kinds; a frame the frame rows and those
 // of both kinds.
 void Localiser::writeLabels(bool onSwitch) {
     std::string& timeWorld = values_.back().second;
-    timeWorld = lastSave_();
+    if (onSwitch) timeWorld = lastSave_();
     for (size_t i = 0; i < texts_.labels.size(); ++i) {
         const LabelText& row = texts_.labels[i];
         engine::Object* label = labels_[i];

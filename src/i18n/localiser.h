@@ -53,7 +53,7 @@ private:
 
     void choose(int32_t language);
     void openTutorial();
-    void readKeys();
+    bool readKeys();
     void writeLabels(bool onSwitch);
 
     core::Services& services_;
@@ -64,6 +64,7 @@ private:
     Values values_;                        // the values, then the multiplier and the save time
     // Per row, per language: its text and its variant's, cut into pieces.
     std::vector<std::vector<std::pair<Pieces, Pieces>>> pieces_;
+    bool stale_ = true;  // the frame rows must be written whether or not a value changed
 };
 
 }  // namespace i18n

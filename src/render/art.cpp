@@ -184,6 +184,58 @@ namespace {
 
 int opaqueMarker;
 
+// The smallest rectangle holding every pixel that is not wholly see-through, in rows of pixels
+// of the texture format (alpha in the top byte); empty when there is none.
+SDL_Rect inkIn(const Uint32* pixels, int w, int h, int pitch) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[static_cast<ptrdiff_t>(y) * pitch + x] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
+// The widest run of opaque pixels through the middle row, grown up and down while whole rows of
+// it stay opaque: a rounded panel gives its width between the corners, the farm's backdrop its
+// ground below the sky.
+SDL_Rect opaqueMiddle(SDL_Surface* s) {
+    if (s->format->format != kTextureFormat || s->w < 3 || s->h < 3 ||
+        (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
+        return {};
+    auto opaque = [s](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x] >> 24 == 0xff;
+    };
+    auto rowOpaque = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    int cx = s->w / 2, cy = s->h / 2;
+    SDL_Rect r{};
+    if (opaque(cx, cy)) {
+        int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+        while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+        while (x1 < s->w && opaque(x1, cy)) ++x1;
+        while (y0 > 0 && rowOpaque(y0 - 1, x0, x1)) --y0;
+        while (y1 < s->h && rowOpaque(y1, x0, x1)) ++y1;
+        r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return r;
+}
+
+SDL_Rect inkOfSurface(SDL_Surface* s) {
+    SDL_Rect all{0, 0, s->w, s->h};
+    if (s->format->format != kTextureFormat || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
+        return all;
+    all = inkIn(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
+
 bool allOpaque(SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (f->BytesPerPixel != 4 || !f->Amask) return !f->Amask;
@@ -204,15 +256,60 @@ bool isOpaque(SDL_Texture* t) {
     return t && SDL_GetTextureUserData(t) == &opaqueMarker;
 }
 
+namespace {
+
+SDL_Rect wholeOf(SDL_Texture* t) {
+    SDL_Rect all{};
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &all.w, &all.h);
+    return all;
+}
+
+const TextureParts* partsOf(SDL_Texture* t) {
+    void* data = t ? SDL_GetTextureUserData(t) : nullptr;
+    return data && data != &opaqueMarker ? static_cast<const TextureParts*>(data) : nullptr;
+}
+
+}  // namespace
+
+SDL_Rect inkOf(SDL_Texture* t) {
+    const TextureParts* p = partsOf(t);
+    return p ? p->ink : wholeOf(t);
+}
+
+SDL_Rect solidPart(SDL_Texture* t) {
+    if (isOpaque(t)) return wholeOf(t);
+    const TextureParts* p = partsOf(t);
+    return p ? p->solid : SDL_Rect{};
+}
+
+// The texture's user data tells an opaque one, or points at its parts.
+SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts) {
+    Entry& e = textures_[key] = Entry{std::move(t), frame_, parts};
+    SDL_SetTextureUserData(e.texture.get(), opaque ? static_cast<void*>(&opaqueMarker) : &e.parts);
+    return e.texture.get();
+}
+
+// The ink of the render target just drawn, w x h pixels.
+SDL_Rect ArtCache::targetInk(int w, int h) {
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), w * 4) != 0)
+        return {0, 0, w, h};
+    return inkIn(pixels.data(), w, h, w);
+}
+
 SDL_Texture* ArtCache::remember(const std::string& key, SurfacePtr surface) {
     if (!surface) return nullptr;
     TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    if (allOpaque(surface.get())) SDL_SetTextureUserData(t.get(), &opaqueMarker);
-    SDL_Texture* raw = t.get();
-    textures_[key] = Entry{std::move(t), frame_};
-    return raw;
+    bool opaque = allOpaque(surface.get());
+    TextureParts parts;
+    if (!opaque) {
+        parts.ink = inkOfSurface(surface.get());
+        parts.solid = opaqueMiddle(surface.get());
+        if (parts.solid.w * parts.solid.h < kMinSolidPixels) parts.solid = {};
+    }
+    return keep(key, std::move(t), opaque, parts);
 }
 
 const std::vector<char>* ArtCache::bytesOf(const std::string& name) {
@@ -271,12 +368,11 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return base;
     copyAsItIs(base, [&] { SDL_RenderCopy(renderer_, base, nullptr, nullptr); });
+    bool opaque = isOpaque(base);
+    SDL_Rect ink = opaque ? SDL_Rect{0, 0, w, h} : targetInk(w, h);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    if (isOpaque(base)) SDL_SetTextureUserData(t.get(), &opaqueMarker);
-    SDL_Texture* raw = t.get();
-    textures_[key_] = Entry{std::move(t), frame_};
-    return raw;
+    return keep(key_, std::move(t), opaque, {ink, {}});
 }
 
 SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
@@ -296,11 +392,10 @@ SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w,
     copyAsItIs(base, [&] {
         SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
     });
+    SDL_Rect ink = targetInk(side, side);  // a turned egg leaves much of its square empty
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    SDL_Texture* raw = t.get();
-    textures_[key_] = Entry{std::move(t), frame_};
-    return raw;
+    return keep(key_, std::move(t), false, {ink, {}});
 }
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {

@@ -18,6 +18,12 @@
 
 namespace render {
 
+// What a texture's pixels are known to hold: the part with any ink, and a part where every
+// pixel is opaque (empty if none is known).
+struct TextureParts {
+    SDL_Rect ink{0, 0, 0, 0}, solid{0, 0, 0, 0};
+};
+
 class ArtCache {
 public:
     using Logger = std::function<void(const std::string&)>;
@@ -56,7 +62,10 @@ private:
     struct Entry {
         TexturePtr texture;
         uint64_t lastUsed = 0;
+        TextureParts parts;  // the texture's user data points here
     };
+    // A smaller opaque part hides too little to be worth a look.
+    static constexpr int kMinSolidPixels = 32 * 32;
     struct Job {
         std::string key, name;
         std::shared_ptr<const std::string> text;  // an SVG made in code, else the file's bytes
@@ -73,6 +82,8 @@ private:
     void report(const std::string& name);
     static void releaseFreedMemory();
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
+    SDL_Texture* keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts);
+    SDL_Rect targetInk(int w, int h);
     SDL_Texture* lookup(const std::string& key);
     void fileKey(const std::string& name, int w, int h);
     static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
@@ -99,6 +110,14 @@ private:
 // True for a texture of this cache without a single see-through pixel: it can be copied without
 // blending (the software renderer blends slowly, and a backdrop covers the whole screen).
 bool isOpaque(SDL_Texture* t);
+// The part of a texture of this cache where any pixel is not wholly see-through; all of it for
+// an opaque texture or one made elsewhere. Copied at its own size, a texture changes nothing
+// outside it.
+SDL_Rect inkOf(SDL_Texture* t);
+// A part of a texture of this cache where every pixel is opaque, empty if none is known: copied
+// at its own size there, it hides what lies beneath, blended or not (an opaque pixel is copied
+// as it is).
+SDL_Rect solidPart(SDL_Texture* t);
 
 // The pixel format every texture of the caches is made from: the software renderer's targets
 // and the window's back buffer have it, so that copies need no conversion.

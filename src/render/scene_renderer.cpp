@@ -258,6 +258,13 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// The pixels a call surely paints over, whatever lies beneath: an opaque copy's or fill's
+// rectangle, or the opaque part of a blended copy.
+SDL_Rect hides(const DrawCall& c) {
+    if (c.angle != 0) return {};
+    return c.blend == SDL_BLENDMODE_NONE ? c.dst : c.solid;
+}
+
 // The pixels a copy can touch: its rectangle, or for a turned copy the box round its turned
 // corners (clockwise about the pivot, as SDL turns it), a pixel wider for the smoothing.
 SDL_Rect reach(const DrawCall& c) {
@@ -338,7 +345,8 @@ void SceneRenderer::dropHidden() {
         if (std::any_of(covers.begin(), covers.end(),
                         [&](const SDL_Rect& c) { return contains(c, area); }))
             continue;
-        if (it->blend == SDL_BLENDMODE_NONE && it->angle == 0) covers.push_back(area);
+        SDL_Rect cover = intersect(hides(*it), it->clipped ? canvas_ : output);
+        if (cover.w > 0 && cover.h > 0) covers.push_back(cover);
         kept.push_back(*it);
     }
     calls_.assign(kept.rbegin(), kept.rend());
@@ -352,9 +360,7 @@ void SceneRenderer::execute(const SDL_Rect& area) {
     size_t first = calls_.size();
     while (first > 0) {
         const DrawCall& c = calls_[--first];
-        if (c.blend == SDL_BLENDMODE_NONE && c.angle == 0 &&
-            contains(intersect(c.dst, c.clipped ? canvas_ : output), area))
-            break;
+        if (contains(intersect(hides(c), c.clipped ? canvas_ : output), area)) break;
         if (first == 0) {
             SDL_RenderSetClipRect(renderer_, &area);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -438,6 +444,11 @@ void SceneRenderer::drawSides(const std::string& art, float artWidth, float side
     float right = cam.worldToScreen(artWidth / 2, 0, W, H).x;
     float step = cam.worldToScreen(sideWidth, 0, W, H).x - cam.worldToScreen(0, 0, W, H).x;
     if (step < 1) return;
+    // A side that rounds to no pixel of the screen (the window has the canvas's shape) is not
+    // drawn, so its art, a screen's height of it, is not made either.
+    Box nearRight{right, top, step, bottom - top}, nearLeft{left - step, top, step, bottom - top};
+    SDL_Rect r = pixelRect(nearRight), l = pixelRect(nearLeft);
+    if (r.x >= view_.width && l.x + l.w <= 0) return;
     SDL_Texture* t = art_.file(art, pixels(step), pixels(bottom - top));
     if (!t) return;  // still being made, or missing: the bands stand in
     for (float x = right; x < W; x += step) copy(t, {x, top, step, bottom - top}, 1);
@@ -603,6 +614,21 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
         c.pivot = {c.dst.w / 2, c.dst.h / 2};
     bool plain = c.alpha == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
     c.blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // Blended at its own size, a texture's see-through margins leave the screen as it is: only
+    // the part with ink is copied, and drawn again when it changes.
+    if (!plain && angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_Rect ink = inkOf(t);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w == c.dst.w && h == c.dst.h && c.alpha == 255) {
+            SDL_Rect solid = solidPart(t);
+            if (solid.w > 0) c.solid = {c.dst.x + solid.x, c.dst.y + solid.y, solid.w, solid.h};
+        }
+        if (w == c.dst.w && h == c.dst.h && (ink.w != w || ink.h != h)) {
+            c.src = ink;
+            c.dst = {c.dst.x + ink.x, c.dst.y + ink.y, ink.w, ink.h};
+        }
+    }
     push(c);
 }
 

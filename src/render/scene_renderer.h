@@ -45,7 +45,8 @@ struct DrawCall {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     uint8_t alpha = 255, tint = 255;
     SDL_Color colour{0, 0, 0, 0};
-    bool clipped = false;  // cut at the canvas
+    bool clipped = false;        // cut at the canvas
+    SDL_Rect solid{0, 0, 0, 0};  // where its pixels are all opaque (follows from texture and dst)
 };
 bool operator==(const DrawCall& a, const DrawCall& b);
 

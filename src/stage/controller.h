@@ -15,6 +15,7 @@
 #include "ads/reward_target.h"
 #include "ads/stage_rewards.h"
 #include "core/fields.h"
+#include "core/format.h"
 #include "core/prefs.h"
 #include "core/services.h"
 #include "core/stage_id.h"
@@ -130,6 +131,7 @@ private:
         std::vector<Object*> points;
         Object* templ = nullptr;  // the falling egg
         double startedAt = -1;    // when the current cycle began; -1 before the first
+        core::AmountText ownedText, perCycleText;
     };
     struct OpenPanel {
         const Panel* info = nullptr;
@@ -187,6 +189,7 @@ private:
     float* perTap_ = nullptr;
     std::string perTapKey_;
     Object* perTapLabel_ = nullptr;
+    core::AmountText perTapText_;
     std::vector<std::pair<Object*, const int32_t*>> sliders_;
     std::vector<OpenPanel> panels_;
     std::vector<BoundToggle> toggles_;

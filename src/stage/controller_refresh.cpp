@@ -44,17 +44,17 @@ void StageController::refreshAmounts() {
     for (Payout& p : payouts_) {
         *p.perCycle = prefs_.store().getFloat(p.perCycleKey);
         if (p.info->cycleEveryFrame) *p.cycle = prefs_.store().getInt(p.cycleKey);
-        p.label->text = core::formatAmount(*p.owned);
+        p.label->text = p.ownedText.of(*p.owned);
         p.cycleLabel->text = secondsText(*p.cycle, p.cycleLabel->text);
         // A reward state the game does not know leaves a doubled payout's label as it was.
         const bool doubled = p.info->doubledByReward && reklamdeger == 1;
         if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
         float paid = *p.perCycle * rebirthCarpan;
-        p.perCycleLabel->text = core::formatAmount(doubled ? paid * 2 : paid);
+        p.perCycleLabel->text = p.perCycleText.of(doubled ? paid * 2 : paid);
     }
     // Taps are never doubled.
     *perTap_ = prefs_.store().getFloat(perTapKey_);
-    perTapLabel_->text = core::formatAmount(*perTap_ * rebirthCarpan);
+    perTapLabel_->text = perTapText_.of(*perTap_ * rebirthCarpan);
 }
 
 void StageController::refreshSliders() {

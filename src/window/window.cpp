@@ -6,6 +6,9 @@
 #include <iostream>
 #include <string_view>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "audio/music.h"
 #include "core/keys.h"
@@ -399,6 +402,11 @@ bool displayAvailable() {
 }
 
 int runWindow(app::App& app) {
+#if defined(__GLIBC__)
+    // Each thread that allocates (the art workers, the sound, the cloud) would get its own
+    // arena, and pages freed in one stay resident: one shared arena keeps ~10 MB less.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer draws straight into the window's own pixels; SDL would otherwise
     // probe OpenGL at start and may copy every frame through a GL texture.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 
 #include "../frontend/run_binary.h"
 #include "render/anim.h"
@@ -176,6 +177,22 @@ TEST(Render, TheBackdropFillsTheScreenAndBarsReachTheEdges) {
     EXPECT_TRUE(near(c.at(955, 535), {255, 0, 0}));
 }
 
+// The side art repeats beside the world's art on a wider screen; on a screen of the canvas's
+// shape no side shows, and its art (a screen's height of pixels) is not even made.
+TEST(Render, SideArtIsMadeOnlyWhereASideShows) {
+    const char* scene = R"({"backdrop": {"sky": "#0000ff", "ground": "#00ff00",
+      "top": 5, "bottom": -5, "side": "backdrop_side.svg", "art_width": 5.625,
+      "side_width": 5.4167}, "objects": []})";
+    for (auto [w, h, shows] : {std::tuple{960, 540, true}, {540, 960, false}}) {
+        Canvas c(scene, w, h);
+        c.draw();
+        const auto& frame = c.off.scene().lastFrame();
+        auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
+        EXPECT_EQ(copies > 0, shows) << w << "x" << h;
+        EXPECT_EQ(c.off.scene().art().size() > 0, shows) << w << "x" << h;
+    }
+}
+
 TEST(Render, PanelsFillWithTheirGradientInsideRoundedCorners) {
     Canvas c(R"({"objects": [
       {"name": "card", "kind": "panel", "x": 0, "y": 0, "w": 200, "h": 200,
@@ -336,6 +353,24 @@ TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
     EXPECT_TRUE(near(c.at(360, 120), {0, 0, 255}));
     EXPECT_TRUE(near(c.at(120, 120), {255, 255, 255}));
     EXPECT_TRUE(near(c.at(383, 383), {255, 0, 0}));
+}
+
+// A rounded panel is blended for its corners, but its opaque middle hides what lies wholly
+// under it; what shows past its corner is still drawn.
+TEST(Render, TheOpaqueMiddleOfABlendedPanelHidesWhatIsUnderIt) {
+    Canvas c(R"({"objects": [
+      {"name": "under", "kind": "panel", "x": 150, "y": 150, "w": 40, "h": 40,
+       "style": {"fill": "#ff0000", "radius": 0}},
+      {"name": "corner", "kind": "panel", "x": 90, "y": 90, "w": 14, "h": 14,
+       "style": {"fill": "#00ff00", "radius": 0}},
+      {"name": "card", "kind": "panel", "x": 100, "y": 100, "w": 300, "h": 300,
+       "style": {"fill": "#ffffff", "radius": 40}}]})");
+    c.draw();
+    const auto& frame = c.off.scene().lastFrame();
+    auto copies = std::ranges::count_if(frame, [](const auto& call) { return call.texture; });
+    ASSERT_EQ(copies, 2) << "the corner's square and the card";
+    EXPECT_TRUE(near(c.at(101, 101), {0, 255, 0})) << show(c.at(101, 101));
+    EXPECT_TRUE(near(c.at(170, 170), {255, 255, 255}));
 }
 
 // A frame that would look like the one on screen is not drawn again; any change on screen is.
