@@ -11,7 +11,8 @@ usage() {
 Usage: tools/perf-gate.sh [--build DIR] [--runs N] [--record] [--help]
 
   --build DIR  a build with the benchmarks (default build-release; built if missing)
-  --runs N     runs of the benchmark binary, each timing every figure once (default 5)
+  --runs N     runs of the benchmark binary, each timing every figure once (default 5);
+               a figure over its limit is measured twice more with as many runs
   --record     write the measured ratios as the new baseline instead of checking them
 EOF
 }
@@ -38,14 +39,21 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 filter='FarmLateGameLogic$|FarmLateGameRendered/(0|2)$|FarmLateGameHeadlessMinute|Reference'
-for run in $(seq "$runs"); do
-  "$build/eggfarm_bench" --benchmark_filter="$filter" --benchmark_min_time=0.1 \
-    --benchmark_format=json >"$work/run-$run.json" 2>/dev/null
-done
+measure() { # runs numbered from $1 to $2
+  for run in $(seq "$1" "$2"); do
+    "$build/eggfarm_bench" --benchmark_filter="$filter" --benchmark_min_time=0.1 \
+      --benchmark_format=json >"$work/run-$run.json" 2>/dev/null
+  done
+}
 
-python3 - "$work" "$runs" "$root/bench/perf_gate.json" "$record" <<'EOF'
+# A figure over its limit is measured twice more before it counts as a regression: a burst of
+# load from a neighbour on a shared machine slows the game's cache-hungry figures more than the
+# small yardsticks, while a real regression stays over the limit however often it is measured.
+check() { # $1: runs so far, $2: 1 in the last round
+  python3 - "$work" "$1" "$root/bench/perf_gate.json" "$record" "$2" <<'EOF'
 import json, statistics, sys
 work, runs, baseline_path, record = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "1"
+last_round = sys.argv[5] == "1"
 
 # figure: (benchmark, yardstick)
 figures = {
@@ -91,7 +99,20 @@ for name, m in medians.items():
     if m > limit:
         failed.append(name)
     print(f"{name.ljust(w)}  {m:.4g} ({spread[name]:.4g})   {base:.4g}   {limit:.4g}  {verdict}")
-if failed:
+if failed and last_round:
     sys.exit(f"perf-gate: {len(failed)} figure(s) regressed by more than {margin:.0%}: " + ", ".join(failed))
+if failed:
+    print(f"perf-gate: {len(failed)} figure(s) over the limit; measuring again")
+    sys.exit(3)
 print(f"perf-gate: every figure within {margin:.0%} of its baseline")
 EOF
+}
+
+rounds=3
+[ "$record" = 1 ] && rounds=1
+for round in $(seq "$rounds"); do
+  measure $(((round - 1) * runs + 1)) $((round * runs))
+  rc=0
+  check $((round * runs)) "$([ "$round" = "$rounds" ] && echo 1 || echo 0)" || rc=$?
+  [ $rc -eq 3 ] || exit $rc
+done

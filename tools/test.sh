@@ -72,6 +72,9 @@ step_package() {
 steps=("$@")
 [ ${#steps[@]} -gt 0 ] || steps=(format tidy release perf tsan asan package)
 failed=()
+# Each step's output is kept so that a failure's cause is repeated where a log's tail shows it.
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 for s in "${steps[@]}"; do
     if ! declare -F "step_$s" >/dev/null; then
         echo "test.sh: no step '$s' (format tidy release perf tsan asan package)" >&2
@@ -79,7 +82,7 @@ for s in "${steps[@]}"; do
     fi
     echo "== $s"
     start=$SECONDS
-    if "step_$s"; then
+    if "step_$s" 2>&1 | tee "$logs/$s.log"; [ "${PIPESTATUS[0]}" -eq 0 ]; then
         echo "== $s: ok ($((SECONDS - start)) s)"
     else
         echo "== $s: FAILED ($((SECONDS - start)) s)"
@@ -87,6 +90,10 @@ for s in "${steps[@]}"; do
     fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
+    for s in "${failed[@]}"; do
+        echo "== the end of the failed step $s:"
+        tail -n 15 "$logs/$s.log"
+    done
     echo "test.sh: failed steps: ${failed[*]}"
     exit 1
 fi
