@@ -27,6 +27,10 @@ constexpr float kShortFade = 0.5f;
 // Sprites up to this size spin through textures turned in steps of this many degrees.
 constexpr int kTurnedMaxPixels = 48 * 48;
 constexpr int kTurnStep = 3;
+// A sprite tilted about its feet (a pecking hen) takes its art turned once for every this many
+// degrees: a peck turns it about two degrees a frame at its fastest, so the steps do not show.
+constexpr int kTiltedMaxPixels = 256 * 256;
+constexpr int kTiltStep = 2;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -39,6 +43,12 @@ uint8_t alphaByte(float alpha) {
 
 int pixels(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+// An angle in degrees to the nearest step, in [0, 360).
+int steppedDegrees(float angle, int step) {
+    float turn = std::fmod(angle, 360.0f);
+    return static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / step)) * step % 360;
 }
 
 }  // namespace
@@ -678,10 +688,7 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
         int w = pixels(b.w), h = pixels(b.h);
         if (software_ && angle != 0 && !p.pivotBottom && flip == SDL_FLIP_NONE &&
             w * h <= kTurnedMaxPixels) {
-            float turn = std::fmod(angle, 360.0f);
-            int degrees =
-                static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / kTurnStep)) *
-                kTurnStep % 360;
+            int degrees = steppedDegrees(angle, kTurnStep);
             if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
                 int side = 0;
                 SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
@@ -697,10 +704,30 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
         bool squashed = at.w != w || at.h != h;
         if (software_ && squashed && std::abs(at.w - w) * 10 <= w && std::abs(at.h - h) * 10 <= h)
             t = art_.resized(o.art, t, at.w, at.h);
+        if (software_ && angle != 0 && p.pivotBottom && flip == SDL_FLIP_NONE &&
+            at.w * at.h <= kTiltedMaxPixels)
+            return drawTilted(o.art, t, at, steppedDegrees(angle, kTiltStep), pivot, alpha);
     } else {
         t = art_.shape(shapeOf(look, b));
     }
     copy(t, d, alpha, 255, angle, &pivot, flip);
+}
+
+// A sprite turned about a point of it through a texture turned once per angle step; at no
+// angle it is a plain copy.
+void SceneRenderer::drawTilted(const std::string& art, SDL_Texture* t, const SDL_Rect& at,
+                               int degrees, const SDL_FPoint& pivot, float alpha) {
+    Box whole{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+              static_cast<float>(at.h)};
+    if (degrees == 0) return copy(t, whole, alpha);
+    SDL_Point p{static_cast<int>(std::lround(pivot.x)), static_cast<int>(std::lround(pivot.y))};
+    SDL_Texture* tilted = art_.tilted(art, t, at.w, at.h, degrees, p);
+    if (!tilted) return copy(t, whole, alpha, 255, degrees, &pivot);
+    SDL_Rect box = tiltedBox(at.w, at.h, degrees, p);
+    copy(tilted,
+         {static_cast<float>(at.x + p.x + box.x), static_cast<float>(at.y + p.y + box.y),
+          static_cast<float>(box.w), static_cast<float>(box.h)},
+         alpha);
 }
 
 void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {
