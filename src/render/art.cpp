@@ -447,15 +447,17 @@ SDL_Rect tiltedBox(int w, int h, int degrees, SDL_Point pivot) {
             static_cast<int>(std::ceil(y1)) + 1 - top};
 }
 
-SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w, int h,
-                              int degrees, SDL_Point pivot) {
+SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                              SDL_Point pivot) {
     if (!base || w <= 0 || h <= 0) return nullptr;
     std::array<int, 5> what{w, h, degrees + 1000, pivot.x, pivot.y};
     if (SDL_Texture* t = recall(name, what)) return t;
     fileKey(name, w, h);
     key_.append(" tilted ").append(std::to_string(degrees));
-    key_.append(" about ").append(std::to_string(pivot.x)).append(",").append(
-        std::to_string(pivot.y));
+    key_.append(" about ")
+        .append(std::to_string(pivot.x))
+        .append(",")
+        .append(std::to_string(pivot.y));
     if (SDL_Texture* t = lookup(key_)) {
         noteRecent(name, what);
         return t;

@@ -257,10 +257,12 @@ const std::vector<const Object*>& SceneRenderer::rootsOf(const engine::Scene& sc
 
 namespace {
 
+// Asked for every copy in every redrawn area: inline, not a call into SDL.
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r{0, 0, 0, 0};
-    SDL_IntersectRect(&a, &b, &r);
-    return r;
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0 || x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
