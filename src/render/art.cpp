@@ -181,29 +181,6 @@ SDL_Texture* ArtCache::lookup(const std::string& key) {
     return it->second.texture.get();
 }
 
-ArtCache::Recent& ArtCache::recentSlot(const std::string& name, const std::array<int, 5>& what) {
-    size_t h = std::hash<std::string>{}(name);
-    for (int v : what) h = h * 31 + static_cast<size_t>(v);
-    return recent_[h % kRecent];
-}
-
-SDL_Texture* ArtCache::recall(const std::string& name, const std::array<int, 5>& what) {
-    Recent& r = recentSlot(name, what);
-    if (!r.entry || r.asked.what != what || r.asked.name != name) return nullptr;
-    r.entry->lastUsed = frame_;
-    return r.entry->texture.get();
-}
-
-// Remembers the entry of the key just looked up (key_) as asked for by name, size and variant.
-void ArtCache::noteRecent(const std::string& name, const std::array<int, 5>& what) {
-    auto it = textures_.find(key_);
-    if (it == textures_.end()) return;
-    Recent& r = recentSlot(name, what);
-    r.asked.name = name;
-    r.asked.what = what;
-    r.entry = &it->second;
-}
-
 namespace {
 
 int opaqueMarker;
@@ -358,13 +335,9 @@ void ArtCache::fileKey(const std::string& name, int w, int h) {
 
 SDL_Texture* ArtCache::file(const std::string& name, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    if (SDL_Texture* t = recall(name, {w, h})) return t;
     fileKey(name, w, h);
     const std::string& key = key_;
-    if (SDL_Texture* t = lookup(key)) {
-        noteRecent(name, {w, h});
-        return t;
-    }
+    if (SDL_Texture* t = lookup(key)) return t;
     if (missing(name)) return nullptr;
     const std::vector<char>* bytes = bytesOf(name);
     if (!bytes) {
@@ -389,12 +362,8 @@ void ArtCache::copyAsItIs(SDL_Texture* base, const std::function<void()>& draw) 
 
 SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w, int h) {
     if (!base || w <= 0 || h <= 0) return base;
-    if (SDL_Texture* t = recall(name, {w, h})) return t;
     fileKey(name, w, h);
-    if (SDL_Texture* t = lookup(key_)) {
-        noteRecent(name, {w, h});
-        return t;
-    }
+    if (SDL_Texture* t = lookup(key_)) return t;
     if (inFlight_.count(key_)) return base;
     TexturePtr t(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h));
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
@@ -410,13 +379,9 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
 SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
                               int degrees) {
     if (!base || w <= 0 || h <= 0) return nullptr;
-    if (SDL_Texture* t = recall(name, {w, h, 1, degrees})) return t;
     fileKey(name, w, h);
     key_.append(" turned ").append(std::to_string(degrees));
-    if (SDL_Texture* t = lookup(key_)) {
-        noteRecent(name, {w, h, 1, degrees});
-        return t;
-    }
+    if (SDL_Texture* t = lookup(key_)) return t;
     int side = static_cast<int>(std::ceil(std::hypot(w, h)));
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
@@ -434,7 +399,7 @@ SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w,
     return keep(key_, std::move(t), false, {ink, {}});
 }
 
-SDL_Rect tiltedBox(int w, int h, int degrees, SDL_Point pivot) {
+SDL_Rect tiltedBox(int w, int h, double degrees, SDL_Point pivot) {
     double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
     double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (int cx : {-pivot.x, w - pivot.x})
@@ -450,18 +415,13 @@ SDL_Rect tiltedBox(int w, int h, int degrees, SDL_Point pivot) {
 SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
                               SDL_Point pivot) {
     if (!base || w <= 0 || h <= 0) return nullptr;
-    std::array<int, 5> what{w, h, degrees + 1000, pivot.x, pivot.y};
-    if (SDL_Texture* t = recall(name, what)) return t;
     fileKey(name, w, h);
     key_.append(" tilted ").append(std::to_string(degrees));
     key_.append(" about ")
         .append(std::to_string(pivot.x))
         .append(",")
         .append(std::to_string(pivot.y));
-    if (SDL_Texture* t = lookup(key_)) {
-        noteRecent(name, what);
-        return t;
-    }
+    if (SDL_Texture* t = lookup(key_)) return t;
     SDL_Rect box = tiltedBox(w, h, degrees, pivot);
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
@@ -503,10 +463,8 @@ SDL_Texture* ArtCache::svg(const std::string& key, const std::string& svg, int w
 void ArtCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    if (std::erase_if(textures_, [this](const auto& e) {
-            return frame_ - e.second.lastUsed > kKeepFrames;
-        }) > 0)
-        std::fill(recent_.begin(), recent_.end(), Recent{});
+    std::erase_if(textures_,
+                  [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace render

@@ -1,7 +1,6 @@
 #pragma once
 // Textures of the art files and of the generated shapes, rasterised at the size they are drawn
 // so that vector art stays crisp, and dropped when a size is no longer drawn.
-#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -90,22 +89,6 @@ private:
     SDL_Texture* keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts);
     SDL_Rect targetInk(int w, int h);
     SDL_Texture* lookup(const std::string& key);
-    // Textures of files are asked for by every sprite of every frame: the last ones found are
-    // found again by the name, size and variant (a turn) asked for, without building the key
-    // and hashing it.
-    struct Asked {
-        std::string name;
-        std::array<int, 5> what{};  // w, h and the variant's numbers
-        bool operator==(const Asked&) const = default;
-    };
-    struct Recent {
-        Asked asked;
-        Entry* entry = nullptr;
-    };
-    static constexpr size_t kRecent = 256;
-    Recent& recentSlot(const std::string& name, const std::array<int, 5>& what);
-    SDL_Texture* recall(const std::string& name, const std::array<int, 5>& what);
-    void noteRecent(const std::string& name, const std::array<int, 5>& what);
     void fileKey(const std::string& name, int w, int h);
     static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
     const std::vector<char>* bytesOf(const std::string& name);
@@ -118,7 +101,6 @@ private:
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
     std::string key_;  // the key being looked up
-    std::vector<Recent> recent_ = std::vector<Recent>(kRecent);
     // The workers and what passes between them and the main thread.
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -131,7 +113,7 @@ private:
 
 // The box that holds a w x h picture turned clockwise by `degrees` about `pivot` (a point of
 // the picture), relative to that point, a pixel wider on each side for the smoothing.
-SDL_Rect tiltedBox(int w, int h, int degrees, SDL_Point pivot);
+SDL_Rect tiltedBox(int w, int h, double degrees, SDL_Point pivot);
 
 // True for a texture of this cache without a single see-through pixel: it can be copied without
 // blending (the software renderer blends slowly, and a backdrop covers the whole screen).

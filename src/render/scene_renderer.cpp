@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <numbers>
 
 #include "render/anim.h"
 #include "render/png.h"
@@ -281,18 +280,8 @@ SDL_Rect hides(const DrawCall& c) {
 // corners (clockwise about the pivot, as SDL turns it), a pixel wider for the smoothing.
 SDL_Rect reach(const DrawCall& c) {
     if (c.angle == 0) return c.dst;
-    double a = c.angle * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
-    double px = c.dst.x + c.pivot.x, py = c.dst.y + c.pivot.y;
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (int cx : {c.dst.x, c.dst.x + c.dst.w})
-        for (int cy : {c.dst.y, c.dst.y + c.dst.h}) {
-            double x = px + (cx - px) * cs - (cy - py) * sn,
-                   y = py + (cx - px) * sn + (cy - py) * cs;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
-    return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
-            static_cast<int>(std::ceil(y1)) + 1 - top};
+    SDL_Rect r = tiltedBox(c.dst.w, c.dst.h, c.angle, c.pivot);
+    return {c.dst.x + c.pivot.x + r.x, c.dst.y + c.pivot.y + r.y, r.w, r.h};
 }
 
 }  // namespace
