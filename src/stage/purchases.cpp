@@ -1,5 +1,6 @@
 #include "stage/purchases.h"
 
+#include "core/format.h"
 #include "core/saved_fields.h"
 #include "i18n/texts.h"
 
@@ -252,17 +253,24 @@ void Purchases::startItem(Bound& b) {
     if (item.priceAtStart == PriceAtStart::RewriteField) *b.price.field = reached;
 }
 
+// The store is read again only after it changed; between changes each field gets what the
+// store held at the last read, as a fresh read would give it.
 void Purchases::refresh() {
+    const bool reread = watch_.changed(store_);
     for (Bound& b : bound_) {
         const EveryFrame every = b.item->everyFrame;
         if (every == EveryFrame::None) continue;
-        if (every == EveryFrame::Store && !b.level.key.empty())
-            *b.level.field = store_.getInt(b.level.key);
+        if (every == EveryFrame::Store && !b.level.key.empty()) {
+            if (reread) b.storedLevel = store_.getInt(b.level.key);
+            *b.level.field = b.storedLevel;
+        }
         if (every != EveryFrame::Price && b.levelLabel)
-            b.levelLabel->text = std::to_string(*b.level.field);
+            core::writeNumber(b.levelLabel->text, *b.level.field);
         if (b.price.field) {
-            *b.price.field = store_.getString(b.price.key);
-            if (b.priceLabel) b.priceLabel->text = *b.price.field;
+            if (reread) b.storedPrice = store_.getString(b.price.key);
+            if (*b.price.field != b.storedPrice) *b.price.field = b.storedPrice;
+            if (b.priceLabel && b.priceLabel->text != *b.price.field)
+                b.priceLabel->text = *b.price.field;
         }
         if (b.productionFlag && b.item->production->everyFrame && *b.level.field > 0)
             *b.productionFlag = true;

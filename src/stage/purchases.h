@@ -103,6 +103,8 @@ private:
         std::vector<engine::Object*> hiddenAtLevelZero, maxLabels, shownOnceBought;
         std::vector<std::pair<FloatRef, float>> startSets;
         std::vector<const int32_t*> unlessBought;  // the levels that keep the defaults away
+        int32_t storedLevel = 0;  // the level and price keys at the refresh's last read
+        std::string storedPrice;
     };
     struct BoundPack {
         const Pack* pack = nullptr;
@@ -142,6 +144,7 @@ private:
     std::vector<std::pair<std::string, engine::Object*>> objects_;
     std::vector<Bound> bound_;  // the ladders, then the shop
     std::vector<BoundPack> packs_;
+    platform::StoreWatch watch_;  // the refresh's reads of the store
 };
 
 }  // namespace stage
