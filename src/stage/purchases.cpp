@@ -39,9 +39,12 @@ void writeMax(const std::vector<engine::Object*>& labels) {
     for (engine::Object* o : labels) o->text = i18n::texts::kMaxed;
 }
 
-void mark(const std::vector<std::string*>& marks, const char* state) {
+// The buy buttons' marks, as the renderer's style reads them.
+constexpr std::string_view kMax = "max", kOk = "ok", kShort = "short";
+
+void mark(const std::vector<std::string*>& marks, std::string_view state) {
     for (std::string* m : marks)
-        if (*m != state) *m = state;
+        if (*m != state) m->assign(state);
 }
 
 }  // namespace
@@ -277,15 +280,23 @@ void Purchases::refresh() {
     }
 }
 
+// Only this writes the marks: a button is written again only when its verdict changes.
 void Purchases::markPrices() {
     // The front end reads the mark from the button's style (render/style.h).
-    for (const Bound& b : bound_) {
+    for (Bound& b : bound_) {
         if (b.marks.empty()) continue;
-        Verdict v = verdict(b);
-        mark(b.marks, v == Verdict::Top ? "max" : v == Verdict::Buy ? "ok" : "short");
+        const Verdict v = verdict(b);
+        if (b.marked == v) continue;
+        b.marked = v;
+        mark(b.marks, v == Verdict::Top ? kMax : v == Verdict::Buy ? kOk : kShort);
     }
-    for (const BoundPack& p : packs_)
-        if (!p.marks.empty()) mark(p.marks, *p.pays.field >= p.pack->price ? "ok" : "short");
+    for (BoundPack& p : packs_) {
+        if (p.marks.empty()) continue;
+        const bool affordable = *p.pays.field >= p.pack->price;
+        if (p.marked == affordable) continue;
+        p.marked = affordable;
+        mark(p.marks, affordable ? kOk : kShort);
+    }
 }
 
 bool Purchases::anyBought() const {
