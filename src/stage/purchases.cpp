@@ -257,7 +257,8 @@ void Purchases::startItem(Bound& b) {
 }
 
 // The store is read again only after it changed; between changes each field gets what the
-// store held at the last read, as a fresh read would give it.
+// store held at the last read, as a fresh read would give it. The labels are written only when
+// what they show changed: nothing else writes them once the scene has started.
 void Purchases::refresh() {
     const bool reread = watch_.changed(store_);
     for (Bound& b : bound_) {
@@ -267,13 +268,21 @@ void Purchases::refresh() {
             if (reread) b.storedLevel = store_.getInt(b.level.key);
             *b.level.field = b.storedLevel;
         }
-        if (every != EveryFrame::Price && b.levelLabel)
+        if (every != EveryFrame::Price && b.levelLabel && b.shownLevel != *b.level.field) {
             core::writeNumber(b.levelLabel->text, *b.level.field);
+            b.shownLevel = *b.level.field;
+        }
         if (b.price.field) {
-            if (reread) b.storedPrice = store_.getString(b.price.key);
-            if (*b.price.field != b.storedPrice) *b.price.field = b.storedPrice;
-            if (b.priceLabel && b.priceLabel->text != *b.price.field)
-                b.priceLabel->text = *b.price.field;
+            if (reread) {
+                b.storedPrice = store_.getString(b.price.key);
+                b.priceShown = false;
+            }
+            if (*b.price.field != b.storedPrice) {
+                *b.price.field = b.storedPrice;
+                b.priceShown = false;
+            }
+            if (b.priceLabel && !b.priceShown) b.priceLabel->text = *b.price.field;
+            b.priceShown = true;
         }
         if (b.productionFlag && b.item->production->everyFrame && *b.level.field > 0)
             *b.productionFlag = true;

@@ -106,7 +106,9 @@ private:
         std::vector<const int32_t*> unlessBought;  // the levels that keep the defaults away
         int32_t storedLevel = 0;  // the level and price keys at the refresh's last read
         std::string storedPrice;
-        std::optional<Verdict> marked;  // what the buttons were last marked with
+        std::optional<Verdict> marked;      // what the buttons were last marked with
+        std::optional<int32_t> shownLevel;  // what the level label was last written from
+        bool priceShown = false;            // the price label shows the price field
     };
     struct BoundPack {
         const Pack* pack = nullptr;
