@@ -67,7 +67,7 @@ bool resolve(void* lib, const char* name, F& f, std::string& error) {
 // The library's functions, or null with why set; loaded once, never unloaded.
 const Curl* loadCurl(std::string& why) {
     static std::string error;
-    static const Curl* loaded = [] () -> const Curl* {
+    static const Curl* loaded = []() -> const Curl* {
         void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* e = dlerror();
