@@ -72,7 +72,8 @@ void TarsaADS::start() {
 }
 
 void TarsaADS::update() {
-    dil = services_.prefs().getInt(core::keys::dil);
+    if (watch_.changed(services_.store)) storedDil_ = services_.prefs().getInt(core::keys::dil);
+    dil = storedDil_;
     i18n::write(freeEggTexts, i18n::texts::freeOffer, dil);
     i18n::write(freeEggTextsTwo, i18n::texts::twoXOffer, dil);
 }

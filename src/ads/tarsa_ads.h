@@ -71,6 +71,9 @@ public:
     bool adsFail = true;
 
 private:
+    platform::StoreWatch watch_;  // the language is read again only after the store changed
+    int32_t storedDil_ = 0;
+
     void log(const std::string& line) { services_.device.log(line); }
     void startOfferRoutines();
     void showLoading(const engine::Object* offer);

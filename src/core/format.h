@@ -1,7 +1,9 @@
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -25,6 +27,21 @@ private:
     uint32_t bits_ = 0;
     std::string text_;
 };
+
+// Writes n and then the suffix into a label's text, in its own storage, and only where the text
+// differs: a number shown every frame costs nothing while it stays.
+inline void writeNumber(std::string& text, int32_t n, std::string_view suffix = {}) {
+    char buf[32];
+    size_t size = static_cast<size_t>(std::to_chars(buf, buf + 11, n).ptr - buf);
+    if (suffix.size() > sizeof buf - size) {  // a suffix longer than any unit: written as is
+        text.assign(buf, size);
+        text.append(suffix);
+        return;
+    }
+    if (!suffix.empty()) std::memcpy(buf + size, suffix.data(), suffix.size());
+    size += suffix.size();
+    if (std::string_view(text) != std::string_view(buf, size)) text.assign(buf, size);
+}
 
 // A rate ("+11.3/s"): at most three significant digits below 1,000 ("11.3", "0.5", "123"), the
 // suffixes of formatAmount from there on, so that a rate never reads longer than an amount.

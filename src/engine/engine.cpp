@@ -76,6 +76,10 @@ void Engine::notifyQuit() {
 }
 
 void Engine::deliverEvents() {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (queue_.empty()) return;  // most frames: no queue made and dropped
+    }
     std::deque<std::function<void()>> events;
     {
         std::lock_guard lock(queueMutex_);

@@ -50,6 +50,7 @@ void Scene::addComponent(std::unique_ptr<Component> c, Object* host) {
     c->object = host;
     c->scene = this;
     components_.push_back(std::move(c));
+    allStarted_ = false;
 }
 
 void Scene::setTemplateComponents(const Object* templ, nlohmann::json components) {
@@ -295,6 +296,9 @@ bool Scene::tap(float sx, float sy) {
 }
 
 void Scene::runStartHooks() {
+    // Most frames add no component: nothing to look through.
+    if (allStarted_) return;
+    allStarted_ = true;  // a component added from here on clears it again
     // A start hook may spawn objects with components of their own; index, not iterators.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

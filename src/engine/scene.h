@@ -116,6 +116,7 @@ private:
     std::map<const Object*, nlohmann::json> templateComponents_;
     ComponentFactory factory_;
     bool anyDestroyed_ = false;
+    bool allStarted_ = false;  // every component has run its start hook
     uint64_t treeVersion_ = 0;
     std::optional<Vec2> pressPoint_;
     mutable CanvasPlan plan_;

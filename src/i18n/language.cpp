@@ -15,7 +15,7 @@ std::optional<Language> languageOf(int32_t dil, OtherValues others) {
 bool write(engine::Object* label, const Text& text, int32_t dil) {
     auto lang = languageOf(dil, text.others);
     if (!lang || !label) return false;
-    label->text = std::string(text.in(*lang));
+    if (std::string_view now = text.in(*lang); label->text != now) label->text.assign(now);
     if (int size = text.fontIn(*lang)) label->fontSize = size;
     return true;
 }

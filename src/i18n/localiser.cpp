@@ -145,22 +145,28 @@ void Localiser::openTutorial() {
 }
 
 // True when a value, the language, the reward state or the save time differs from the last
-// frame's.
+// frame's. The store is read again only after it changed; the save time is the cloud's.
 bool Localiser::readKeys() {
     auto prefs = services_.prefs();
     int32_t was[] = {dil, reklamdeger, rebirthCarpan};
-    dil = prefs.getInt(keys::dil);
-    reklamdeger = prefs.getInt(keys::odul);
-    rebirthCarpan = prefs.rebirthMultiplier();
-    bool changed = was[0] != dil || was[1] != reklamdeger || was[2] != rebirthCarpan;
+    bool changed = false;
     auto take = [&changed](std::string& kept, std::string now) {
         if (kept == now) return;
         kept = std::move(now);
         changed = true;
     };
-    for (size_t i = 0; i < keys_.size(); ++i)
-        take(values_[i].second, prefs.store().getString(keys_[i]));
-    take(values_[keys_.size()].second, std::to_string(rebirthCarpan));
+    if (watch_.changed(prefs.store())) {
+        stored_[0] = prefs.getInt(keys::dil);
+        stored_[1] = prefs.getInt(keys::odul);
+        stored_[2] = prefs.rebirthMultiplier();
+        for (size_t i = 0; i < keys_.size(); ++i)
+            take(values_[i].second, prefs.store().getString(keys_[i]));
+        take(values_[keys_.size()].second, std::to_string(stored_[2]));
+    }
+    dil = stored_[0];
+    reklamdeger = stored_[1];
+    rebirthCarpan = stored_[2];
+    changed = changed || was[0] != dil || was[1] != reklamdeger || was[2] != rebirthCarpan;
     take(values_.back().second, lastSave_());
     return changed;
 }

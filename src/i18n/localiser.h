@@ -64,7 +64,9 @@ private:
     Values values_;                        // the values, then the multiplier and the save time
     // Per row, per language: its text and its variant's, cut into pieces.
     std::vector<std::vector<std::pair<Pieces, Pieces>>> pieces_;
-    bool stale_ = true;  // the frame rows must be written whether or not a value changed
+    bool stale_ = true;           // the frame rows must be written whether or not a value changed
+    platform::StoreWatch watch_;  // the store's reads: the language, reward state, multiplier
+    int32_t stored_[3] = {};
 };
 
 }  // namespace i18n

@@ -40,9 +40,9 @@ void SaveTransferPanel::registerHandlers(engine::HandlerTable& h) {
 
 // The captions follow the language like every label of the scene.
 void SaveTransferPanel::update() {
-    int32_t dil = services_.prefs().getInt(core::keys::dil);
-    auto write = [dil](engine::Object* o, const i18n::Text& text) {
-        if (auto s = text.in(dil)) o->text.assign(*s);  // the label's storage is reused
+    if (watch_.changed(services_.store)) dil_ = services_.prefs().getInt(core::keys::dil);
+    auto write = [dil = dil_](engine::Object* o, const i18n::Text& text) {
+        if (auto s = text.in(dil); s && o->text != *s) o->text.assign(*s);
     };
     write(exportCaption, t::exportCaption);
     write(importCaption, t::importCaption);

@@ -38,6 +38,8 @@ private:
                    *transferNoticeText = nullptr;
     ImportedSave pending_;
     engine::RoutineId noticeRoutine_ = 0;
+    platform::StoreWatch watch_;  // the captions' language, read again after a change
+    int32_t dil_ = 0;
 };
 
 }  // namespace persistence

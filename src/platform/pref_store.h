@@ -37,6 +37,31 @@ public:
     virtual void commitFrame() { commit(); }
     virtual void forEach(
         const std::function<void(const std::string&, const PrefValue&)>& fn) const = 0;
+
+    // Moves with every write and wipe: what a reader read at one version still holds while the
+    // version stays, so per-frame readers read again only after a change.
+    uint64_t version() const { return version_; }
+
+protected:
+    void changed() { ++version_; }
+
+private:
+    uint64_t version_ = 0;
+};
+
+// Whether the store changed since the reader last looked (always on the first look).
+class StoreWatch {
+public:
+    bool changed(const PrefStore& store) {
+        const bool moved = !looked_ || store.version() != seen_;
+        looked_ = true;
+        seen_ = store.version();
+        return moved;
+    }
+
+private:
+    bool looked_ = false;
+    uint64_t seen_ = 0;
 };
 
 // Held in memory only; also the in-memory half of the SQLite store.
@@ -45,12 +70,15 @@ public:
     int32_t getInt(std::string_view key) const override;
     float getFloat(std::string_view key) const override;
     std::string getString(std::string_view key) const override;
-    void setInt(const std::string& key, int32_t value) override { values_[key] = value; }
-    void setFloat(const std::string& key, float value) override { values_[key] = value; }
+    void setInt(const std::string& key, int32_t value) override { assign(key, value); }
+    void setFloat(const std::string& key, float value) override { assign(key, value); }
     void setString(const std::string& key, const std::string& value) override {
-        values_[key] = value;
+        assign(key, value);
     }
-    void deleteAll() override { values_.clear(); }
+    void deleteAll() override {
+        values_.clear();
+        changed();
+    }
     void forEach(
         const std::function<void(const std::string&, const PrefValue&)>& fn) const override;
     size_t size() const { return values_.size(); }
@@ -58,6 +86,12 @@ public:
 
 protected:
     PrefValues values_;
+
+private:
+    void assign(const std::string& key, PrefValue value) {
+        values_[key] = std::move(value);
+        changed();
+    }
 };
 
 }  // namespace platform

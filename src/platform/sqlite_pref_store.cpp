@@ -495,6 +495,7 @@ void SqlitePrefStore::put(const std::string& key, PrefValue value) {
     auto it = values_.find(key);
     if (it != values_.end() && sameBits(it->second, value)) return;  // same value: no disk write
     values_.insert_or_assign(key, std::move(value));
+    changed();
     impl_->dirty.insert(key);
 }
 

@@ -132,6 +132,8 @@ private:
         Object* templ = nullptr;  // the falling egg
         double startedAt = -1;    // when the current cycle began; -1 before the first
         core::AmountText ownedText, perCycleText;
+        float storedPerCycle = 0;  // the keys at the refresh's last read of the store
+        int32_t storedCycle = 0;
     };
     struct OpenPanel {
         const Panel* info = nullptr;
@@ -154,11 +156,12 @@ private:
     void readAmounts();
     void showGreeting();
     // Refresh steps
+    void readStore();
     void refreshAmounts();
     void refreshSliders();
     void refreshRate();
     void refreshFirstRun();
-    std::string secondsText(int32_t seconds, const std::string& current) const;
+    void writeSeconds(std::string& text, int32_t seconds) const;
 
     // Payouts and taps
     engine::Routine payout(size_t currency);
@@ -197,6 +200,13 @@ private:
     Object *resetCover_ = nullptr, *leaveCover_ = nullptr;
     std::vector<Object*> highlights_;
     size_t firstPurchase_ = 0;
+    // The store's values at the refresh's last read, and whether it changed since.
+    struct Stored {
+        int32_t dil = 0, reklamdeger = 0, rebirthCarpan = 0;
+        float perTap = 0;
+    };
+    Stored stored_;
+    platform::StoreWatch watch_;
     float shownRate_ = -1;  // what rateText says, and in which language
     int32_t shownRateDil_ = -1;
     core::Key tutorialKey_;

@@ -1,6 +1,8 @@
 // StageController's per-frame refresh: the store is the shared state of the scene, so every
 // label, slider and rate is redrawn from it each frame, whoever wrote it. The two amounts held
-// are the fields' own; what else is re-read, each item's row and each currency say.
+// are the fields' own; what else is re-read, each item's row and each currency say. The store
+// itself is read again only after it changed (the refresh steps only read it): between changes
+// the fields get what it held at the last read.
 #include <algorithm>
 
 #include "core/format.h"
@@ -15,16 +17,20 @@ namespace k = core::keys;
 
 void StageController::update() {
     if (leaving_) return;
-    dil = prefs_.getInt(k::dil);
+    const bool reread = watch_.changed(prefs_.store());
+    if (reread) readStore();
+    dil = stored_.dil;
     purchases_.refresh();
     refreshAmounts();
-    reklamdeger = prefs_.getInt(k::odul);
+    reklamdeger = stored_.reklamdeger;
     refreshSliders();
     purchases_.markPrices();
     refreshRate();
     refreshFirstRun();
-    rebirthCarpan = prefs_.rebirthMultiplier();
-    rebirthTextStat->text = std::to_string(rebirthCarpan) + "x";
+    // Read last, as it may write the multiplier back: the next frame then reads again.
+    if (reread) stored_.rebirthCarpan = prefs_.rebirthMultiplier();
+    rebirthCarpan = stored_.rebirthCarpan;
+    core::writeNumber(rebirthTextStat->text, rebirthCarpan, "x");
     // Fields only; the second amount waits a frame while the first is repaired.
     if (*payouts_[0].owned < 0) {
         *payouts_[0].owned = 0;
@@ -38,14 +44,24 @@ void StageController::update() {
         services_.device.quitApp();
 }
 
+void StageController::readStore() {
+    stored_.dil = prefs_.getInt(k::dil);
+    stored_.reklamdeger = prefs_.getInt(k::odul);
+    for (Payout& p : payouts_) {
+        p.storedPerCycle = prefs_.store().getFloat(p.perCycleKey);
+        if (p.info->cycleEveryFrame) p.storedCycle = prefs_.store().getInt(p.cycleKey);
+    }
+    stored_.perTap = prefs_.store().getFloat(perTapKey_);
+}
+
 // The amounts, what each payout and a tap bring and the cycles. reklamdeger and rebirthCarpan
 // are still the values read late in the previous frame.
 void StageController::refreshAmounts() {
     for (Payout& p : payouts_) {
-        *p.perCycle = prefs_.store().getFloat(p.perCycleKey);
-        if (p.info->cycleEveryFrame) *p.cycle = prefs_.store().getInt(p.cycleKey);
+        *p.perCycle = p.storedPerCycle;
+        if (p.info->cycleEveryFrame) *p.cycle = p.storedCycle;
         p.label->text = p.ownedText.of(*p.owned);
-        p.cycleLabel->text = secondsText(*p.cycle, p.cycleLabel->text);
+        writeSeconds(p.cycleLabel->text, *p.cycle);
         // A reward state the game does not know leaves a doubled payout's label as it was.
         const bool doubled = p.info->doubledByReward && reklamdeger == 1;
         if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
@@ -53,7 +69,7 @@ void StageController::refreshAmounts() {
         p.perCycleLabel->text = p.perCycleText.of(doubled ? paid * 2 : paid);
     }
     // Taps are never doubled.
-    *perTap_ = prefs_.store().getFloat(perTapKey_);
+    *perTap_ = stored_.perTap;
     perTapLabel_->text = perTapText_.of(*perTap_ * rebirthCarpan);
 }
 
@@ -89,9 +105,9 @@ void StageController::refreshFirstRun() {
     firstUpgradeHint->setActive(first && canBuy);
 }
 
-std::string StageController::secondsText(int32_t seconds, const std::string& current) const {
-    auto unit = texts_.secondsUnit.in(dil);
-    return unit ? std::to_string(seconds) + std::string(*unit) : current;
+// A language without the unit leaves the label as it was.
+void StageController::writeSeconds(std::string& text, int32_t seconds) const {
+    if (auto unit = texts_.secondsUnit.in(dil)) core::writeNumber(text, seconds, *unit);
 }
 
 }  // namespace stage

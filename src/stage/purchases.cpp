@@ -1,5 +1,6 @@
 #include "stage/purchases.h"
 
+#include "core/format.h"
 #include "core/saved_fields.h"
 #include "i18n/texts.h"
 
@@ -38,9 +39,12 @@ void writeMax(const std::vector<engine::Object*>& labels) {
     for (engine::Object* o : labels) o->text = i18n::texts::kMaxed;
 }
 
-void mark(const std::vector<std::string*>& marks, const char* state) {
+// The buy buttons' marks, as the renderer's style reads them.
+constexpr std::string_view kMax = "max", kOk = "ok", kShort = "short";
+
+void mark(const std::vector<std::string*>& marks, std::string_view state) {
     for (std::string* m : marks)
-        if (*m != state) *m = state;
+        if (*m != state) m->assign(state);
 }
 
 }  // namespace
@@ -252,32 +256,56 @@ void Purchases::startItem(Bound& b) {
     if (item.priceAtStart == PriceAtStart::RewriteField) *b.price.field = reached;
 }
 
+// The store is read again only after it changed; between changes each field gets what the
+// store held at the last read, as a fresh read would give it. The labels are written only when
+// what they show changed: nothing else writes them once the scene has started.
 void Purchases::refresh() {
+    const bool reread = watch_.changed(store_);
     for (Bound& b : bound_) {
         const EveryFrame every = b.item->everyFrame;
         if (every == EveryFrame::None) continue;
-        if (every == EveryFrame::Store && !b.level.key.empty())
-            *b.level.field = store_.getInt(b.level.key);
-        if (every != EveryFrame::Price && b.levelLabel)
-            b.levelLabel->text = std::to_string(*b.level.field);
+        if (every == EveryFrame::Store && !b.level.key.empty()) {
+            if (reread) b.storedLevel = store_.getInt(b.level.key);
+            *b.level.field = b.storedLevel;
+        }
+        if (every != EveryFrame::Price && b.levelLabel && b.shownLevel != *b.level.field) {
+            core::writeNumber(b.levelLabel->text, *b.level.field);
+            b.shownLevel = *b.level.field;
+        }
         if (b.price.field) {
-            *b.price.field = store_.getString(b.price.key);
-            if (b.priceLabel) b.priceLabel->text = *b.price.field;
+            if (reread) {
+                b.storedPrice = store_.getString(b.price.key);
+                b.priceShown = false;
+            }
+            if (*b.price.field != b.storedPrice) {
+                *b.price.field = b.storedPrice;
+                b.priceShown = false;
+            }
+            if (b.priceLabel && !b.priceShown) b.priceLabel->text = *b.price.field;
+            b.priceShown = true;
         }
         if (b.productionFlag && b.item->production->everyFrame && *b.level.field > 0)
             *b.productionFlag = true;
     }
 }
 
+// Only this writes the marks: a button is written again only when its verdict changes.
 void Purchases::markPrices() {
     // The front end reads the mark from the button's style (render/style.h).
-    for (const Bound& b : bound_) {
+    for (Bound& b : bound_) {
         if (b.marks.empty()) continue;
-        Verdict v = verdict(b);
-        mark(b.marks, v == Verdict::Top ? "max" : v == Verdict::Buy ? "ok" : "short");
+        const Verdict v = verdict(b);
+        if (b.marked == v) continue;
+        b.marked = v;
+        mark(b.marks, v == Verdict::Top ? kMax : v == Verdict::Buy ? kOk : kShort);
     }
-    for (const BoundPack& p : packs_)
-        if (!p.marks.empty()) mark(p.marks, *p.pays.field >= p.pack->price ? "ok" : "short");
+    for (BoundPack& p : packs_) {
+        if (p.marks.empty()) continue;
+        const bool affordable = *p.pays.field >= p.pack->price;
+        if (p.marked == affordable) continue;
+        p.marked = affordable;
+        mark(p.marks, affordable ? kOk : kShort);
+    }
 }
 
 bool Purchases::anyBought() const {

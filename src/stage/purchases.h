@@ -5,6 +5,7 @@
 // routine) is looked up once, when the scene binds; a purchase, the per-frame refresh and the
 // price marks then only follow pointers.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,12 +104,18 @@ private:
         std::vector<engine::Object*> hiddenAtLevelZero, maxLabels, shownOnceBought;
         std::vector<std::pair<FloatRef, float>> startSets;
         std::vector<const int32_t*> unlessBought;  // the levels that keep the defaults away
+        int32_t storedLevel = 0;  // the level and price keys at the refresh's last read
+        std::string storedPrice;
+        std::optional<Verdict> marked;      // what the buttons were last marked with
+        std::optional<int32_t> shownLevel;  // what the level label was last written from
+        bool priceShown = false;            // the price label shows the price field
     };
     struct BoundPack {
         const Pack* pack = nullptr;
         FloatRef pays, gets;
         std::vector<std::string*> marks;
         size_t notEnough = Notices::kNone;
+        std::optional<bool> marked;  // whether the buttons were last marked affordable
     };
 
     Bound bindItem(const Item& item, engine::Binder& b, const std::string& component);
@@ -142,6 +149,7 @@ private:
     std::vector<std::pair<std::string, engine::Object*>> objects_;
     std::vector<Bound> bound_;  // the ladders, then the shop
     std::vector<BoundPack> packs_;
+    platform::StoreWatch watch_;  // the refresh's reads of the store
 };
 
 }  // namespace stage

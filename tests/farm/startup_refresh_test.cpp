@@ -1,4 +1,6 @@
 // The farm's start-up on saved stores, and the per-frame refresh.
+#include <functional>
+
 #include "farm_fixture.h"
 
 namespace {
@@ -228,6 +230,60 @@ TEST(FarmRefresh, LabelsAndSlidersFollowWhateverWroteTheStore) {
     EXPECT_EQ(f.obj("SliderGold").value, 4.0f);
     EXPECT_EQ(f.obj("SliderMoon").value, 1.0f);
     EXPECT_TRUE(f.farm().GoldOtoEgg);
+}
+
+// The refresh reads the store again only after it changed, and a button is marked again only
+// when its verdict changes: every way eggs, a level or the store change still shows in the next
+// frame. One chicken laying 10 eggs a second and 95 eggs to start with: the second chicken costs
+// 100, the first hay 800 (its top is 2).
+TEST(FarmRefresh, MarksAndLabelsFollowEveryKindOfChangeInTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(FarmFixture&)> change;
+        const char *chicken, *hay, *hayLevel;  // the two buttons' marks, the hay's level label
+    } cases[] = {
+        {"a tap", [](FarmFixture& f) { f.press("moneyUp"); }, "ok", "short", "0"},
+        {"a payout",
+         [](FarmFixture& f) {
+             const float before = f.farm().egg;
+             for (int i = 0; i < 200 && f.farm().egg == before; ++i) f.frames(1);
+         },
+         "ok", "short", "0"},
+        {"a purchase",
+         [](FarmFixture& f) {
+             f.farm().egg = 150;
+             f.frames(1);
+             f.press("tavukupgrade");  // 50 left; the next level costs 500
+         },
+         "short", "short", "0"},
+        {"eggs written into the field alone, as a cloud merge does",
+         [](FarmFixture& f) { f.farm().egg = 1000; }, "ok", "ok", "0"},
+        {"a level written into the store", [](FarmFixture& f) { f.prefs.setInt(k::haylvl, 2); },
+         "short", "max", "2"},
+        {"a level written into the field alone is read back from the store",
+         [](FarmFixture& f) { f.farm().haylvl = 2; }, "short", "short", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FarmFixture f;
+        f.prefs.setInt(k::tutstart, 1);
+        f.prefs.setFloat(k::egg, 95);
+        f.prefs.setInt(k::taplvl, 1);  // bought: the start keeps the tap's 10 eggs
+        f.prefs.setFloat(k::taptoplam, 10);
+        f.prefs.setInt(k::lvl, 1);
+        f.prefs.setFloat(k::miktar, 10);
+        f.prefs.setInt(k::bekleme, 1);
+        f.enter();
+        f.frames(2);
+        ASSERT_EQ(f.obj("chickenBuyButton").style.at("price"), "short");
+        ASSERT_EQ(f.obj("hayBuyButton").style.at("price"), "short");
+        c.change(f);
+        f.frames(1);
+        EXPECT_EQ(f.obj("chickenBuyButton").style.at("price"), c.chicken);
+        EXPECT_EQ(f.obj("hayBuyButton").style.at("price"), c.hay);
+        EXPECT_EQ(f.text("haylvltext"), c.hayLevel);
+        EXPECT_EQ(f.farm().haylvl, std::stoi(c.hayLevel));
+    }
 }
 
 TEST(FarmRefresh, NegativeEggsAreRaisedBeforeNegativeGoldenEggs) {
