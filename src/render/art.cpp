@@ -467,4 +467,9 @@ void ArtCache::endFrame() {
                   [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }
 
+void ArtCache::dropUnusedThisFrame() {
+    if (std::erase_if(textures_, [this](const auto& e) { return e.second.lastUsed != frame_; }))
+        releaseFreedMemory();
+}
+
 }  // namespace render

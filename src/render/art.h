@@ -59,6 +59,9 @@ public:
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
     void endFrame();
+    // Drops every texture the frame being drawn has not asked for: the scene left for another
+    // keeps nothing, before the new scene's art is made.
+    void dropUnusedThisFrame();
 
     size_t size() const { return textures_.size(); }
 

@@ -148,6 +148,13 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     }
     if (!top) drawPopups(scene);
     dropHidden();
+    if (scene.name() != drawnScene_) {
+        // The last frame shown may name the dropped textures: the next one is drawn whole.
+        drawnScene_ = scene.name();
+        art_.dropUnusedThisFrame();
+        shown_.clear();
+        keptValid_ = false;
+    }
     scene_ = nullptr;
     // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
     // new art is made, rather than showing a frame with holes.

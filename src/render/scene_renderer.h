@@ -152,6 +152,7 @@ private:
     // Roots in draw order, sorted again only when the scene's tree changes.
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;
+    std::string drawnScene_;  // a scene left drops its textures
 };
 
 // A software renderer on a surface: no window and no display needed.
