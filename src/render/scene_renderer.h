@@ -100,6 +100,8 @@ private:
     void drawBody(const engine::Object& o, const Look& look, const Box& b, float alpha);
     void drawButton(const engine::Object& o, const Look& look, const Box& b);
     void drawSlider(const engine::Object& o, const Look& look, const Box& b);
+    void drawTilted(const std::string& art, SDL_Texture* t, const SDL_Rect& at, int degrees,
+                    const SDL_FPoint& pivot, float alpha);
     void drawFlame(const Box& b, float flame, float alpha);
     void drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
                   float alpha, float zoom = 1);
