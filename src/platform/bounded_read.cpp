@@ -1,6 +1,7 @@
 #include "platform/bounded_read.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ FileRead readBounded(const std::string& path, size_t maxBytes) {
     } else if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
         r.error = tooLong(path, static_cast<size_t>(st.st_size), maxBytes);
     } else {
+        r.text.reserve(static_cast<size_t>(st.st_size));
         char buf[8192];
         for (;;) {
             ssize_t n = ::read(fd, buf, sizeof buf);
@@ -69,6 +71,26 @@ std::string versionOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return "";
     return versionText(st);
+}
+
+MappedFile::~MappedFile() {
+    if (mapped_) ::munmap(mapped_, size_);
+}
+
+bool MappedFile::open(const std::string& path, size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<uintmax_t>(st.st_size) <= maxBytes) {
+        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) mapped_ = p, size_ = static_cast<size_t>(st.st_size);
+    }
+    if (fd >= 0) ::close(fd);
+    if (mapped_) return true;
+    FileRead r = readBounded(path, maxBytes);  // says why, or reads where nothing maps
+    read_ = std::move(r.text);
+    error_ = std::move(r.error);
+    return r.ok();
 }
 
 }  // namespace platform

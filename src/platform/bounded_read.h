@@ -22,4 +22,25 @@ FileRead readBounded(const std::string& path, size_t maxBytes);
 // The version readBounded would give the file at path now; "" when there is none.
 std::string versionOf(const std::string& path);
 
+// A file read in place, checked as readBounded checks it. Mapped read-only where the system
+// allows, so that only the pages in use count against the game's memory (a font is 750 KB, of
+// which a game uses a fraction); read whole otherwise.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+    bool open(const std::string& path, size_t maxBytes);
+    const char* data() const { return mapped_ ? static_cast<const char*>(mapped_) : read_.data(); }
+    size_t size() const { return mapped_ ? size_ : read_.size(); }
+    bool empty() const { return size() == 0; }
+    const std::string& error() const { return error_; }
+
+private:
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::string read_, error_;
+};
+
 }  // namespace platform

@@ -12,11 +12,7 @@ constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMinPixels = 6;
 
-// The fonts are read whole before the first frame; DejaVu Sans is some 750 KB.
-std::vector<char> readFile(const char* path) {
-    platform::FileRead file = platform::readBounded(path, 64 << 20);
-    return {file.text.begin(), file.text.end()};
-}
+constexpr size_t kMaxFontBytes = 64 << 20;
 
 int textWidth(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
@@ -171,16 +167,17 @@ TextFit measureText(Fonts& fonts, const TextRequest& r) {
     return out;
 }
 
-Fonts::Fonts() : regular_(readFile(kRegularFont)), bold_(readFile(kBoldFont)) {
-    if (regular_.empty()) error_ = std::string("cannot read the font ") + kRegularFont;
-    if (bold_.empty()) bold_ = regular_;
+Fonts::Fonts() {
+    if (!regular_.open(kRegularFont, kMaxFontBytes))
+        error_ = std::string("cannot read the font ") + kRegularFont;
+    if (!bold_.open(kBoldFont, kMaxFontBytes)) boldIsRegular_ = true;
 }
 
 TTF_Font* Fonts::get(bool bold, int pixels) {
     auto key = std::make_pair(bold, pixels);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second.get();
-    const auto& data = bold ? bold_ : regular_;
+    const auto& data = bold && !boldIsRegular_ ? bold_ : regular_;
     if (data.empty()) return nullptr;
     TTF_Font* f =
         TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixels);

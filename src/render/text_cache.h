@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bounded_read.h"
 #include "render/sdl_libs.h"
 #include "render/style.h"
 
 namespace render {
 
-// DejaVu Sans, regular and bold, opened from memory at every pixel size asked for.
+// DejaVu Sans, regular and bold, read in place and opened at every pixel size asked for.
 class Fonts {
 public:
     Fonts();
@@ -23,7 +24,8 @@ public:
     TTF_Font* get(bool bold, int pixels);
 
 private:
-    std::vector<char> regular_, bold_;
+    platform::MappedFile regular_, bold_;
+    bool boldIsRegular_ = false;
     std::map<std::pair<bool, int>, FontPtr> open_;
     std::string error_;
 };

@@ -1,5 +1,5 @@
 // Files from outside are read only when they are regular files within their cap: a FIFO, a
-// device behind a symlink or a huge file is refused at once, without reading it.
+// device behind a symlink or a huge file is refused at once, without reading it or mapping it.
 #include "platform/bounded_read.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,13 @@ TEST(BoundedRead, OnlyARegularFileWithinItsCapIsRead) {
             EXPECT_TRUE(r.text.empty()) << c.name;
             EXPECT_NE(r.error.find(c.text), std::string::npos) << c.name << ": " << r.error;
             EXPECT_NE(r.error.find(d + "/" + c.name), std::string::npos) << r.error;
+        }
+        // A file read in place (the fonts) is checked the same way.
+        platform::MappedFile m;
+        EXPECT_EQ(m.open(d + "/" + c.name, 5), c.status == ReadStatus::Ok) << c.name;
+        EXPECT_EQ(std::string(m.data(), m.size()), c.status == ReadStatus::Ok ? c.text : "");
+        if (c.status != ReadStatus::Ok) {
+            EXPECT_EQ(m.error(), r.error) << c.name;
         }
     }
 }
