@@ -70,5 +70,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://eggfarm.example.com/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game draws its texts in DejaVu Sans, which it opens from the system's fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# libcurl is opened at run time for a cloud link, so dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 include(CPack)

@@ -326,6 +326,19 @@ double oscillator(Voice v, double phase, double dt, double t, uint32_t& noise) {
     return 0.0;
 }
 
+// sin and cos of a steadily turning angle, turned a step at a time by multiplication: a sine
+// per sample of every voice costs more than the rest of the voice.
+struct Phasor {
+    explicit Phasor(double radiansPerStep)
+        : stepCos(std::cos(radiansPerStep)), stepSin(std::sin(radiansPerStep)) {}
+    void step() {
+        double c = cos * stepCos - sin * stepSin;
+        sin = sin * stepCos + cos * stepSin;
+        cos = c;
+    }
+    double stepCos, stepSin, sin = 0, cos = 1;
+};
+
 // One note sounding, sample after sample; it can stop at any sample and go on from there.
 class Sounding {
 public:
@@ -338,6 +351,7 @@ public:
         count_ = static_cast<size_t>(
             (n.duration + ins_.env.attack + ins_.env.decay + ins_.env.release) * rate);
         noise_ = 0x9e3779b9u ^ static_cast<uint32_t>(first);
+        vibrato_ = Phasor(kTau * 5.5 / rate);
     }
     // Adds the next samples into out[0, n); false once the note has died away.
     bool add(float* out, size_t n) {
@@ -349,7 +363,8 @@ public:
             double t = static_cast<double>(i_) / rate_;
             double e = ins_.env.at(t, note_.duration);
             if (e <= 0.0 && t > note_.duration) return false;
-            double wobble = sung && t > 0.15 ? 1.0 + 0.003 * std::sin(kTau * 5.5 * t) : 1.0;
+            double wobble = sung && t > 0.15 ? 1.0 + 0.003 * vibrato_.sin : 1.0;
+            vibrato_.step();
             double x = oscillator(note_.voice, phase_, dt_ * wobble, t, noise_);
             if (note_.voice == Voice::Shaker) {  // a hiss, not a rumble: keep only the highs
                 double high = x - previous_;
@@ -374,6 +389,7 @@ private:
     size_t count_ = 0, i_ = 0;
     double phase_ = 0.0, filtered_ = 0.0, smooth_ = 0.0, previous_ = 0.0;
     uint32_t noise_ = 0;
+    Phasor vibrato_{0};
 };
 
 // Adds one note into the loop; the tail past the end wraps round to the start.

@@ -2,6 +2,7 @@
 
 #ifndef __EMSCRIPTEN__  // a browser has no libcurl: its build has no WebDAV store yet
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 #include <fcntl.h>
 #include <strings.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -42,6 +42,60 @@ std::string hostOf(const std::string& url, const std::string& scheme) {
 }
 
 #ifndef __EMSCRIPTEN__
+// libcurl and its TLS stack are a fifth of a window's memory: they are loaded on the cloud
+// worker when the WebDAV store first opens, and never in a game without a cloud link.
+struct Curl {
+    CURLcode (*globalInit)(long);
+    CURL* (*easyInit)();
+    void (*easyCleanup)(CURL*);
+    void (*easyReset)(CURL*);
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+    CURLcode (*easyPerform)(CURL*);
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+    const char* (*easyStrerror)(CURLcode);
+    curl_slist* (*slistAppend)(curl_slist*, const char*);
+    void (*slistFreeAll)(curl_slist*);
+};
+
+template <typename F>
+bool resolve(void* lib, const char* name, F& f, std::string& error) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    if (!f && error.empty()) error = std::string("libcurl.so.4 lacks ") + name;
+    return f != nullptr;
+}
+
+// The library's functions, or null with why set; loaded once, never unloaded.
+const Curl* loadCurl(std::string& why) {
+    static std::string error;
+    static const Curl* loaded = []() -> const Curl* {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            error = std::string("cannot load libcurl.so.4: ") + (e ? e : "not found");
+            return nullptr;
+        }
+        static Curl c{};
+        bool all = resolve(lib, "curl_global_init", c.globalInit, error) &&
+                   resolve(lib, "curl_easy_init", c.easyInit, error) &&
+                   resolve(lib, "curl_easy_cleanup", c.easyCleanup, error) &&
+                   resolve(lib, "curl_easy_reset", c.easyReset, error) &&
+                   resolve(lib, "curl_easy_setopt", c.easySetopt, error) &&
+                   resolve(lib, "curl_easy_perform", c.easyPerform, error) &&
+                   resolve(lib, "curl_easy_getinfo", c.easyGetinfo, error) &&
+                   resolve(lib, "curl_easy_strerror", c.easyStrerror, error) &&
+                   resolve(lib, "curl_slist_append", c.slistAppend, error) &&
+                   resolve(lib, "curl_slist_free_all", c.slistFreeAll, error);
+        if (!all) return nullptr;
+        if (c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            error = "libcurl.so.4 did not initialise";
+            return nullptr;
+        }
+        return &c;
+    }();
+    why = error;
+    return loaded;
+}
+
 std::string trimmedHeader(const char* data, size_t size, const char* name) {
     std::string line(data, size);
     size_t n = std::char_traits<char>::length(name);
@@ -174,16 +228,14 @@ private:
 
 WebDavStore::WebDavStore(WebDavOptions options, const std::string& documentName)
     : options_(std::move(options)) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     folderUrl_ = options_.url;
     if (folderUrl_.empty() || folderUrl_.back() != '/') folderUrl_ += '/';
     documentUrl_ = folderUrl_ + documentName;
-    curl_ = curl_easy_init();
 }
 
 WebDavStore::~WebDavStore() {
-    if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+    std::string unused;
+    if (curl_) loadCurl(unused)->easyCleanup(static_cast<CURL*>(curl_));
 }
 
 WebDavStore::Reply WebDavStore::request(const std::string& method, const std::string& url,
@@ -191,53 +243,62 @@ WebDavStore::Reply WebDavStore::request(const std::string& method, const std::st
                                         const std::string& body) {
     Reply r;
     auto* c = static_cast<CURL*>(curl_);
-    if (!c || abandoned()) {
+    std::string unused;
+    const Curl* api = c ? loadCurl(unused) : nullptr;
+    if (!api || abandoned()) {
         r.code = CURLE_ABORTED_BY_CALLBACK;
         r.error = "the request was not sent";
         return r;
     }
-    curl_easy_reset(c);
+    api->easyReset(c);
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, options_.requestSeconds);
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(c, CURLOPT_USERNAME, options_.user.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, options_.password.c_str());
-    if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &r);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, static_cast<CloudStore*>(this));
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
-    if (method == "HEAD") curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    api->easySetopt(c, CURLOPT_URL, url.c_str());
+    api->easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+    api->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
+    api->easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easySetopt(c, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
+    api->easySetopt(c, CURLOPT_TIMEOUT, options_.requestSeconds);
+    api->easySetopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    api->easySetopt(c, CURLOPT_USERNAME, options_.user.c_str());
+    api->easySetopt(c, CURLOPT_PASSWORD, options_.password.c_str());
+    if (!options_.caFile.empty()) api->easySetopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+    api->easySetopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    api->easySetopt(c, CURLOPT_WRITEDATA, &r);
+    api->easySetopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    api->easySetopt(c, CURLOPT_HEADERDATA, &r);
+    api->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    api->easySetopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api->easySetopt(c, CURLOPT_XFERINFODATA, static_cast<CloudStore*>(this));
+    api->easySetopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method == "HEAD") api->easySetopt(c, CURLOPT_NOBODY, 1L);
     if (!body.empty() || method == "PUT") {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        api->easySetopt(c, CURLOPT_POSTFIELDS, body.data());
+        api->easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
     curl_slist* list = nullptr;
-    for (const auto& h : headers) list = curl_slist_append(list, h.c_str());
-    list = curl_slist_append(list, "Expect:");  // no 100-continue round trip for a small body
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-    r.code = curl_easy_perform(c);
-    curl_slist_free_all(list);
+    for (const auto& h : headers) list = api->slistAppend(list, h.c_str());
+    list = api->slistAppend(list, "Expect:");  // no 100-continue round trip for a small body
+    api->easySetopt(c, CURLOPT_HTTPHEADER, list);
+    r.code = api->easyPerform(c);
+    api->slistFreeAll(list);
     if (r.code == CURLE_OK || (r.code == CURLE_WRITE_ERROR && r.tooLong))
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+        api->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     if (r.code != CURLE_OK && !r.tooLong) {
         r.status = 0;
-        r.error = errorText[0] ? errorText : curl_easy_strerror(r.code);
+        r.error = errorText[0] ? errorText : api->easyStrerror(r.code);
     }
     return r;
 }
 
 StoreStatus WebDavStore::open() {
+    if (!curl_) {
+        std::string why;
+        const Curl* api = loadCurl(why);
+        if (!api) return {CloudProblem::Unreachable, why};
+        curl_ = api->easyInit();
+        if (!curl_) return {CloudProblem::Unreachable, "libcurl.so.4 gave no connection handle"};
+    }
     Reply options = request("OPTIONS", folderUrl_, {});
     if (options.status < 200 || options.status > 299)
         return statusOf(options, "OPTIONS " + folderUrl_);

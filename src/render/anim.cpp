@@ -24,7 +24,9 @@ double wave(double t, double period) {
 Pose peck(double t) {
     Pose p;
     p.pivotBottom = true;
-    double a = arc(t, 0.8);
+    // In steps of 2 degrees, the squash along: the software renderer keeps one turned texture a
+    // step, not one for every height a step passes through.
+    double a = std::round(arc(t, 0.8) * 14) / 14;
     p.angle = static_cast<float>(28 * a);
     p.dy = static_cast<float>(0.03 * a);
     p.scaleY = static_cast<float>(1 - 0.05 * a);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -398,6 +399,46 @@ SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w,
     return keep(key_, std::move(t), false, {ink, {}});
 }
 
+SDL_Rect tiltedBox(int w, int h, double degrees, SDL_Point pivot) {
+    double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (int cx : {-pivot.x, w - pivot.x})
+        for (int cy : {-pivot.y, h - pivot.y}) {
+            double x = cx * cs - cy * sn, y = cx * sn + cy * cs;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+            static_cast<int>(std::ceil(y1)) + 1 - top};
+}
+
+SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                              SDL_Point pivot) {
+    if (!base || w <= 0 || h <= 0) return nullptr;
+    fileKey(name, w, h);
+    key_.append(" tilted ").append(std::to_string(degrees));
+    key_.append(" about ")
+        .append(std::to_string(pivot.x))
+        .append(",")
+        .append(std::to_string(pivot.y));
+    if (SDL_Texture* t = lookup(key_)) return t;
+    SDL_Rect box = tiltedBox(w, h, degrees, pivot);
+    TexturePtr t(
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return nullptr;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Rect at{-box.x - pivot.x, -box.y - pivot.y, w, h};
+    copyAsItIs(base, [&] {
+        SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, &pivot, SDL_FLIP_NONE);
+    });
+    SDL_Rect ink = targetInk(box.w, box.h);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    return keep(key_, std::move(t), false, {ink, {}});
+}
+
 SDL_Texture* ArtCache::shape(const Shape& shape) {
     if (shape.w <= 0 || shape.h <= 0) return nullptr;
     key_.clear();
@@ -424,6 +465,11 @@ void ArtCache::endFrame() {
     if (frame_ % 60 != 0) return;
     std::erase_if(textures_,
                   [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+}
+
+void ArtCache::dropUnusedThisFrame() {
+    if (std::erase_if(textures_, [this](const auto& e) { return e.second.lastUsed != frame_; }))
+        releaseFreedMemory();
 }
 
 }  // namespace render

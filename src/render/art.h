@@ -51,10 +51,17 @@ public:
     SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
     // A file's art of that size turned clockwise about its centre, in a square that holds it.
     SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees);
+    // A file's art of that size turned clockwise about a point of it, in the box tiltedBox()
+    // gives round that point.
+    SDL_Texture* tilted(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                        SDL_Point pivot);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
     void endFrame();
+    // Drops every texture the frame being drawn has not asked for: the scene left for another
+    // keeps nothing, before the new scene's art is made.
+    void dropUnusedThisFrame();
 
     size_t size() const { return textures_.size(); }
 
@@ -106,6 +113,10 @@ private:
     bool stop_ = false;
     std::unordered_set<std::string> inFlight_;  // main thread only
 };
+
+// The box that holds a w x h picture turned clockwise by `degrees` about `pivot` (a point of
+// the picture), relative to that point, a pixel wider on each side for the smoothing.
+SDL_Rect tiltedBox(int w, int h, double degrees, SDL_Point pivot);
 
 // True for a texture of this cache without a single see-through pixel: it can be copied without
 // blending (the software renderer blends slowly, and a backdrop covers the whole screen).

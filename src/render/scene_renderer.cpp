@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <numbers>
 
 #include "render/anim.h"
 #include "render/png.h"
@@ -27,6 +26,10 @@ constexpr float kShortFade = 0.5f;
 // Sprites up to this size spin through textures turned in steps of this many degrees.
 constexpr int kTurnedMaxPixels = 48 * 48;
 constexpr int kTurnStep = 3;
+// A sprite tilted about its feet (a pecking hen) takes its art turned once for every this many
+// degrees: a peck turns it about two degrees a frame at its fastest, so the steps do not show.
+constexpr int kTiltedMaxPixels = 256 * 256;
+constexpr int kTiltStep = 2;
 constexpr int kDefaultCaptionSize = 20;
 constexpr Rgba kGreyFill{0xa6, 0xa6, 0xa6, 255};
 constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
@@ -39,6 +42,12 @@ uint8_t alphaByte(float alpha) {
 
 int pixels(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+// An angle in degrees to the nearest step, in [0, 360).
+int steppedDegrees(float angle, int step) {
+    float turn = std::fmod(angle, 360.0f);
+    return static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / step)) * step % 360;
 }
 
 }  // namespace
@@ -139,6 +148,13 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     }
     if (!top) drawPopups(scene);
     dropHidden();
+    if (scene.name() != drawnScene_) {
+        // The last frame shown may name the dropped textures: the next one is drawn whole.
+        drawnScene_ = scene.name();
+        art_.dropUnusedThisFrame();
+        shown_.clear();
+        keptValid_ = false;
+    }
     scene_ = nullptr;
     // Starting, entering a scene or opening a panel: the screen keeps what it shows until the
     // new art is made, rather than showing a frame with holes.
@@ -247,10 +263,12 @@ const std::vector<const Object*>& SceneRenderer::rootsOf(const engine::Scene& sc
 
 namespace {
 
+// Asked for every copy in every redrawn area: inline, not a call into SDL.
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r{0, 0, 0, 0};
-    SDL_IntersectRect(&a, &b, &r);
-    return r;
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0 || x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
@@ -269,18 +287,8 @@ SDL_Rect hides(const DrawCall& c) {
 // corners (clockwise about the pivot, as SDL turns it), a pixel wider for the smoothing.
 SDL_Rect reach(const DrawCall& c) {
     if (c.angle == 0) return c.dst;
-    double a = c.angle * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
-    double px = c.dst.x + c.pivot.x, py = c.dst.y + c.pivot.y;
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (int cx : {c.dst.x, c.dst.x + c.dst.w})
-        for (int cy : {c.dst.y, c.dst.y + c.dst.h}) {
-            double x = px + (cx - px) * cs - (cy - py) * sn,
-                   y = py + (cx - px) * sn + (cy - py) * cs;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
-    return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
-            static_cast<int>(std::ceil(y1)) + 1 - top};
+    SDL_Rect r = tiltedBox(c.dst.w, c.dst.h, c.angle, c.pivot);
+    return {c.dst.x + c.pivot.x + r.x, c.dst.y + c.pivot.y + r.y, r.w, r.h};
 }
 
 }  // namespace
@@ -678,10 +686,7 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
         int w = pixels(b.w), h = pixels(b.h);
         if (software_ && angle != 0 && !p.pivotBottom && flip == SDL_FLIP_NONE &&
             w * h <= kTurnedMaxPixels) {
-            float turn = std::fmod(angle, 360.0f);
-            int degrees =
-                static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / kTurnStep)) *
-                kTurnStep % 360;
+            int degrees = steppedDegrees(angle, kTurnStep);
             if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
                 int side = 0;
                 SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
@@ -697,10 +702,30 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
         bool squashed = at.w != w || at.h != h;
         if (software_ && squashed && std::abs(at.w - w) * 10 <= w && std::abs(at.h - h) * 10 <= h)
             t = art_.resized(o.art, t, at.w, at.h);
+        if (software_ && angle != 0 && p.pivotBottom && flip == SDL_FLIP_NONE &&
+            at.w * at.h <= kTiltedMaxPixels)
+            return drawTilted(o.art, t, at, steppedDegrees(angle, kTiltStep), pivot, alpha);
     } else {
         t = art_.shape(shapeOf(look, b));
     }
     copy(t, d, alpha, 255, angle, &pivot, flip);
+}
+
+// A sprite turned about a point of it through a texture turned once per angle step; at no
+// angle it is a plain copy.
+void SceneRenderer::drawTilted(const std::string& art, SDL_Texture* t, const SDL_Rect& at,
+                               int degrees, const SDL_FPoint& pivot, float alpha) {
+    Box whole{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+              static_cast<float>(at.h)};
+    if (degrees == 0) return copy(t, whole, alpha);
+    SDL_Point p{static_cast<int>(std::lround(pivot.x)), static_cast<int>(std::lround(pivot.y))};
+    SDL_Texture* tilted = art_.tilted(art, t, at.w, at.h, degrees, p);
+    if (!tilted) return copy(t, whole, alpha, 255, degrees, &pivot);
+    SDL_Rect box = tiltedBox(at.w, at.h, degrees, p);
+    copy(tilted,
+         {static_cast<float>(at.x + p.x + box.x), static_cast<float>(at.y + p.y + box.y),
+          static_cast<float>(box.w), static_cast<float>(box.h)},
+         alpha);
 }
 
 void SceneRenderer::drawFlame(const Box& b, float flame, float alpha) {

@@ -100,6 +100,8 @@ private:
     void drawBody(const engine::Object& o, const Look& look, const Box& b, float alpha);
     void drawButton(const engine::Object& o, const Look& look, const Box& b);
     void drawSlider(const engine::Object& o, const Look& look, const Box& b);
+    void drawTilted(const std::string& art, SDL_Texture* t, const SDL_Rect& at, int degrees,
+                    const SDL_FPoint& pivot, float alpha);
     void drawFlame(const Box& b, float flame, float alpha);
     void drawText(const std::string& text, int fontSize, const Look& look, const Box& b,
                   float alpha, float zoom = 1);
@@ -150,6 +152,7 @@ private:
     // Roots in draw order, sorted again only when the scene's tree changes.
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;
+    std::string drawnScene_;  // a scene left drops its textures
 };
 
 // A software renderer on a surface: no window and no display needed.

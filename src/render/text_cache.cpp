@@ -1,7 +1,6 @@
 #include "render/text_cache.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/bounded_read.h"
 
@@ -192,16 +191,20 @@ TTF_Font* Fonts::get(bool bold, int pixels) {
 
 const TextImage* TextCache::get(const TextRequest& r) {
     if (r.text.empty() || r.pixels <= 0) return nullptr;
-    char head[64];
-    std::snprintf(head, sizeof head, "%d %d %d %d %02x%02x%02x%02x|", r.pixels, r.boxW, r.boxH,
-                  static_cast<int>(r.align) * 2 + (r.bold ? 1 : 0), r.colour.r, r.colour.g,
-                  r.colour.b, r.colour.a);
-    std::string key = head + r.text;
-    auto it = entries_.find(key);
+    // Asked for every label of every frame: the key is raw bytes in a kept buffer.
+    key_.clear();
+    auto put = [this](auto v) { key_.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(r.pixels);
+    put(r.boxW);
+    put(r.boxH);
+    put(static_cast<uint8_t>(static_cast<int>(r.align) * 2 + (r.bold ? 1 : 0)));
+    put(r.colour);
+    key_.append(r.text);
+    auto it = entries_.find(key_);
     if (it == entries_.end()) {
         TextImage img = render(r);
         if (!img.texture) return nullptr;
-        it = entries_.emplace(std::move(key), std::move(img)).first;
+        it = entries_.emplace(key_, std::move(img)).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;

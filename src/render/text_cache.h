@@ -77,6 +77,7 @@ private:
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     std::unordered_map<std::string, TextImage> entries_;
+    std::string key_;  // the key being looked up
     uint64_t frame_ = 0;
     size_t renders_ = 0;
 };

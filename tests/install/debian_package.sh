@@ -26,7 +26,7 @@ scripts=$(dpkg-deb -I "$deb" | grep -oE '\b(pre|post)(inst|rm)\b' || true)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libstdc++6 fonts-dejavu-core; do
+for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libstdc++6 libcurl4 fonts-dejavu-core; do
     grep -qxF "$d" <<<"$names" || fail "Depends lacks $d: $depends"
 done
 
