@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: one plain struct for every kind, so the loader, the dump and the renderer
 // read the same fields. Fields a kind does not use stay at their defaults.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -83,13 +84,23 @@ public:
 
     // Shown on screen: active itself and every parent active.
     bool visible() const;
-    void setActive(bool on) { activeSelf = on; }
+    void setActive(bool on) {
+        if (activeSelf == on) return;
+        activeSelf = on;
+        activeChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Moves with every change setActive makes, in any scene: what follows the objects' active
+    // states (the notices, the replays) looks at them again only after it moved.
+    static uint64_t activeChanges() { return activeChanges_.load(std::memory_order_relaxed); }
     bool hasText() const { return kind == Kind::Label || kind == Kind::Button; }
     // Absolute canvas rect of a UI object (parents' offsets added).
     float absX() const;
     float absY() const;
     // Jump the animation player to a state and start it from its beginning.
     void play(const std::string& state, double gameTime);
+
+private:
+    inline static std::atomic<uint64_t> activeChanges_{0};
 };
 
 }  // namespace engine

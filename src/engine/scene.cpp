@@ -136,7 +136,11 @@ void Scene::settleShown() {
         noticeShown_.assign(notices_.size(), false);
         for (size_t i = 0; i < notices_.size(); ++i) noticeShown_[i] = notices_[i]->activeSelf;
         replayShown_.assign(replays_.size(), false);
+    } else if (settledActive_ == Object::activeChanges() && settledTree_ == treeVersion_) {
+        return;  // no active state changed and nothing was destroyed: nothing came into view
     }
+    settledActive_ = Object::activeChanges();
+    settledTree_ = treeVersion_;
     settleNotices();
     for (size_t i = 0; i < replays_.size(); ++i) {
         bool shown = replays_[i]->visible();

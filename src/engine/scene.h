@@ -130,6 +130,8 @@ private:
     std::vector<bool> noticeShown_;
     std::map<const Object*, float> noticeHome_;
     bool noticesListed_ = false;
+    uint64_t settledActive_ = 0;  // Object::activeChanges() and treeVersion_ at the last settle
+    uint64_t settledTree_ = 0;
     std::vector<Popup> popups_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "i18n/texts.h"
+#include "platform/cloud_service.h"
 
 namespace i18n {
 
@@ -145,7 +146,8 @@ void Localiser::openTutorial() {
 }
 
 // True when a value, the language, the reward state or the save time differs from the last
-// frame's. The store is read again only after it changed; the save time is the cloud's.
+// frame's. The store is read again only after it changed; the save time is the cloud's, read
+// again only after the cloud changed.
 bool Localiser::readKeys() {
     auto prefs = services_.prefs();
     int32_t was[] = {dil, reklamdeger, rebirthCarpan};
@@ -167,7 +169,8 @@ bool Localiser::readKeys() {
     reklamdeger = stored_[1];
     rebirthCarpan = stored_[2];
     changed = changed || was[0] != dil || was[1] != reklamdeger || was[2] != rebirthCarpan;
-    take(values_.back().second, lastSave_());
+    if (!services_.cloud || cloudWatch_.changed(*services_.cloud))
+        take(values_.back().second, lastSave_());
     return changed;
 }
 

@@ -66,6 +66,7 @@ private:
     std::vector<std::vector<std::pair<Pieces, Pieces>>> pieces_;
     bool stale_ = true;           // the frame rows must be written whether or not a value changed
     platform::StoreWatch watch_;  // the store's reads: the language, reward state, multiplier
+    platform::StoreWatch cloudWatch_;  // the save time's
     int32_t stored_[3] = {};
 };
 

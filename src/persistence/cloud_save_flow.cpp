@@ -400,7 +400,8 @@ engine::Routine CloudSaveFlow::ErrorInternetSayac() {
 // ---------------------------------------------------------------- per frame
 
 void CloudSaveFlow::enableCloudLoadButton() {
-    cloudloadButton->interactable = cloudSaveExists();
+    if (cloud_ && cloudWatch_.changed(*cloud_)) cloudSaveSeen_ = cloudSaveExists();
+    cloudloadButton->interactable = cloudSaveSeen_;
 }
 
 void CloudSaveFlow::showSignInState() {

@@ -95,6 +95,8 @@ private:
     core::Services& services_;
     const StageDescription& stage_;
     platform::CloudService* cloud_;
+    platform::StoreWatch cloudWatch_;  // whether there is a cloud save, read after a change
+    bool cloudSaveSeen_ = false;
     Achievements achievements_;
     Leaderboards leaderboards_;
     engine::Component* owner_ = nullptr;

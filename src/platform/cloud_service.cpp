@@ -102,6 +102,7 @@ void CloudService::openLocalCopy() {
     if (parsed.ok) {
         mergeNewest(doc_, parsed.doc);
         saved_ = doc_;
+        ++version_;
         newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc_));
         return;
     }
@@ -193,6 +194,7 @@ void CloudService::save(SaveDone done) {
 }
 
 void CloudService::mergeIn(const CloudDocument& doc) {
+    ++version_;  // saved_ came in with doc, too
     newestSeenMs_ = std::max(newestSeenMs_, newestStamp(doc));
     int64_t after = std::min(std::max(nowMs(), newestSeenMs_ + 1), kLatestStampMs);
     if (rebaseUnsent(doc_, doc, unsent_, after)) newestSeenMs_ = after;
@@ -245,6 +247,7 @@ void CloudService::set(const std::string& key, CloudValue v) {
     auto it = doc_.variables.find(key);
     if (it != doc_.variables.end() && it->second.value == v) return;
     doc_.variables[key] = StampedValue{std::move(v), nextStamp()};
+    ++version_;
     unsent_.insert(key);
 }
 

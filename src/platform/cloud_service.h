@@ -110,6 +110,9 @@ public:
     // A string as the store last held it (read there, or written by a save that reached it; at
     // start, the device's copy): what the player may be told is saved. "0" when none.
     std::string savedString(const std::string& key) const;
+    // Moves whenever a variable or its saved text may have changed: per-frame readers read
+    // again only after it moved.
+    uint64_t version() const { return version_; }
 
     // ---- Achievements and leaderboards, by the game service's ID ----
     bool isUnlocked(const std::string& achievementId) const;
@@ -184,6 +187,7 @@ private:
     CloudDocument saved_;  // as the store last held it
     // Variables set on this device that the cloud does not hold yet (see rebaseUnsent).
     std::set<std::string> unsent_;
+    uint64_t version_ = 0;
     int64_t newestSeenMs_ = 0;  // the latest stamp believed, of our writes and of what came in
     mutable bool initialized_ = false;
     int initCount_ = 0;

@@ -49,10 +49,12 @@ private:
     uint64_t version_ = 0;
 };
 
-// Whether the store changed since the reader last looked (always on the first look).
+// Whether the store (or the cloud, which counts its changes too) changed since the reader last
+// looked (always on the first look).
 class StoreWatch {
 public:
-    bool changed(const PrefStore& store) {
+    template <class Counted>
+    bool changed(const Counted& store) {
         const bool moved = !looked_ || store.version() != seen_;
         looked_ = true;
         seen_ = store.version();

@@ -48,6 +48,26 @@ TEST(MoonDil, DescriptionsFollowTheNextPurchaseTextsAndTheMultiplier) {
     EXPECT_EQ(f.text("acikship"), "Bu son adim olmali");
 }
 
+// The save time is read again only after the cloud changed: a save that reaches the cloud shows
+// in the next frame.
+TEST(MoonDil, TheLastSaveLineShowsASaveInTheFrameAfterItReachedTheCloud) {
+    MoonFixture f;
+    auto& cloud = f.withCloud();
+    f.enter();
+    f.frames(1);
+    EXPECT_EQ(f.text("LastSaveText"), "Last Save : Empty");
+    cloud.initialize({});
+    f.settle();
+    ASSERT_TRUE(cloud.isInitialized());
+    cloud.setString("timeWorld", "2026-12-20 09:00:00");
+    f.frames(1);
+    EXPECT_EQ(f.text("LastSaveText"), "Last Save : Empty");  // set, not saved yet
+    cloud.save();
+    f.settle();
+    f.frames(1);
+    EXPECT_EQ(f.text("LastSaveText"), "Last Save : 2026-12-20 09:00:00");
+}
+
 TEST(MoonDil, TheIncomingCaptionCarriesTheDoubleRewardMark) {
     MoonFixture f;
     f.enter();
