@@ -161,7 +161,7 @@ size = int(open(f"{work}/binary-bytes").read())
 rows = [
     ("farm logic per frame, late game, headless", fig([n / 1000 for n in logic_ns], "{:.2f}") + " us", "<=5 us"),
     ("same at the game's pace, 61 a second (the caches go cold between frames)",
-     fig(paced_us) + " us", "-"),
+     fig(paced_us) + " us", "<=15 us"),
     ("same in the window (frame minus drawing), default renderer",
      fig([x["report"]["logic_us_p50"] for x in g["default"]]) + " us", "<=10 us"),
     ("same, software renderer", fig([x["report"]["logic_us_p50"] for x in g["software"]]) + " us", "<=10 us"),
