@@ -280,6 +280,11 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// For rectangles that are not empty: small enough to be inlined in the loop over every copy.
+bool meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -399,6 +404,7 @@ void SceneRenderer::execute(const SDL_Rect& area) {
         }
     }
     for (size_t i = first; i < calls_.size(); ++i) {
+        if (!meets(reached_[i], area)) continue;
         SDL_Rect touched = intersect(reached_[i], area);
         if (touched.w <= 0 || touched.h <= 0) continue;
         const DrawCall& c = calls_[i];
@@ -821,12 +827,13 @@ void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) 
     sh.radius = std::max(0.0f, look.radius * scale_ - inset);
     SDL_Texture* t = art_.shape(sh);
     if (!t) return;
-    // One texture for every value: the bar is the full-length shape cut at the value.
+    // One texture for every value: the bar is the full-length shape cut at the value, as wide
+    // as it is drawn (a cut a pixel off would be stretched, slowly in software, every frame).
     DrawCall c;
     c.texture = t;
-    c.src = {0, 0, std::max(1, rounded(sh.w * frac)), sh.h};
     int x0 = rounded(bar.x), y0 = rounded(bar.y);
     c.dst = {x0, y0, rounded(bar.x + bar.w * frac) - x0, rounded(bar.y + bar.h) - y0};
+    c.src = {0, 0, std::clamp(c.dst.w, 1, sh.w), sh.h};
     c.alpha = alphaByte(alpha);
     push(c);
 }
