@@ -241,9 +241,9 @@ void findOpaqueTiles(SDL_Surface* s, TextureParts& parts) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        auto first = static_cast<size_t>(y / t) * static_cast<size_t>(columns);
         for (int x = 0; x < s->w; ++x)
-            if (row[x] >> 24 != 0xff)
-                parts.opaqueTiles[static_cast<size_t>(y / t * columns + x / t)] = false;
+            if (row[x] >> 24 != 0xff) parts.opaqueTiles[first + static_cast<size_t>(x / t)] = false;
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
