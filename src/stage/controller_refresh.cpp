@@ -15,6 +15,13 @@ namespace stage {
 
 namespace k = core::keys;
 
+namespace {
+// A label keeps its text, and its storage, while it already reads the same.
+void show(std::string& text, const std::string& now) {
+    if (text != now) text = now;
+}
+}  // namespace
+
 void StageController::update() {
     if (leaving_) return;
     const bool reread = watch_.changed(prefs_.store());
@@ -60,17 +67,17 @@ void StageController::refreshAmounts() {
     for (Payout& p : payouts_) {
         *p.perCycle = p.storedPerCycle;
         if (p.info->cycleEveryFrame) *p.cycle = p.storedCycle;
-        p.label->text = p.ownedText.of(*p.owned);
+        show(p.label->text, p.ownedText.of(*p.owned));
         writeSeconds(p.cycleLabel->text, *p.cycle);
         // A reward state the game does not know leaves a doubled payout's label as it was.
         const bool doubled = p.info->doubledByReward && reklamdeger == 1;
         if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
         float paid = *p.perCycle * rebirthCarpan;
-        p.perCycleLabel->text = p.perCycleText.of(doubled ? paid * 2 : paid);
+        show(p.perCycleLabel->text, p.perCycleText.of(doubled ? paid * 2 : paid));
     }
     // Taps are never doubled.
     *perTap_ = stored_.perTap;
-    perTapLabel_->text = perTapText_.of(*perTap_ * rebirthCarpan);
+    show(perTapLabel_->text, perTapText_.of(*perTap_ * rebirthCarpan));
 }
 
 void StageController::refreshSliders() {
