@@ -132,6 +132,7 @@ private:
         Object* templ = nullptr;  // the falling egg
         double startedAt = -1;    // when the current cycle began; -1 before the first
         core::AmountText ownedText, perCycleText;
+        core::NumberText cycleText;
         float storedPerCycle = 0;  // the keys at the refresh's last read of the store
         int32_t storedCycle = 0;
     };
@@ -161,7 +162,6 @@ private:
     void refreshSliders();
     void refreshRate();
     void refreshFirstRun();
-    void writeSeconds(std::string& text, int32_t seconds) const;
 
     // Payouts and taps
     engine::Routine payout(size_t currency);
@@ -207,7 +207,8 @@ private:
     };
     Stored stored_;
     platform::StoreWatch watch_;
-    float shownRate_ = -1;  // what rateText says, and in which language
+    core::NumberText rebirthText_;  // the multiplier as its label shows it
+    float shownRate_ = -1;          // what rateText says, and in which language
     int32_t shownRateDil_ = -1;
     core::Key tutorialKey_;
 

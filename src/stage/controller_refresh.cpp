@@ -37,7 +37,7 @@ void StageController::update() {
     // Read last, as it may write the multiplier back: the next frame then reads again.
     if (reread) stored_.rebirthCarpan = prefs_.rebirthMultiplier();
     rebirthCarpan = stored_.rebirthCarpan;
-    core::writeNumber(rebirthTextStat->text, rebirthCarpan, "x");
+    show(rebirthTextStat->text, rebirthText_.of(rebirthCarpan, "x"));
     // Fields only; the second amount waits a frame while the first is repaired.
     if (*payouts_[0].owned < 0) {
         *payouts_[0].owned = 0;
@@ -68,7 +68,9 @@ void StageController::refreshAmounts() {
         *p.perCycle = p.storedPerCycle;
         if (p.info->cycleEveryFrame) *p.cycle = p.storedCycle;
         show(p.label->text, p.ownedText.of(*p.owned));
-        writeSeconds(p.cycleLabel->text, *p.cycle);
+        // A language without the unit leaves the label as it was.
+        if (auto unit = texts_.secondsUnit.in(dil))
+            show(p.cycleLabel->text, p.cycleText.of(*p.cycle, *unit));
         // A reward state the game does not know leaves a doubled payout's label as it was.
         const bool doubled = p.info->doubledByReward && reklamdeger == 1;
         if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
@@ -110,11 +112,6 @@ void StageController::refreshFirstRun() {
     bool canBuy = first && purchases_.canBuy(firstPurchase_);
     firstTapHint->setActive(first && !canBuy);
     firstUpgradeHint->setActive(first && canBuy);
-}
-
-// A language without the unit leaves the label as it was.
-void StageController::writeSeconds(std::string& text, int32_t seconds) const {
-    if (auto unit = texts_.secondsUnit.in(dil)) core::writeNumber(text, seconds, *unit);
 }
 
 }  // namespace stage

@@ -86,6 +86,8 @@ Purchases::Bound Purchases::bindItem(const Item& item, engine::Binder& b,
     bound.level = intRef(item.level);
     bound.levelFromStore = item.everyFrame == EveryFrame::Store && !bound.level.key.empty();
     if (!item.price.empty()) bound.price = textRef(item.price);
+    bound.levelField = bound.level.field;
+    bound.priceField = bound.price.field;
     bound.levelLabel = object(item.levelLabel);
     bound.priceLabel = object(item.priceLabel);
     for (engine::Object* o : b.buttonsCalling(component + "." + item.handler))
@@ -273,25 +275,25 @@ void Purchases::refresh() {
         if (every == EveryFrame::None) continue;
         if (b.levelFromStore) {
             if (reread) b.storedLevel = store_.getInt(b.level.key);
-            *b.level.field = b.storedLevel;
+            *b.levelField = b.storedLevel;
         }
-        if (every != EveryFrame::Price && b.levelLabel && b.shownLevel != *b.level.field) {
-            core::writeNumber(b.levelLabel->text, *b.level.field);
-            b.shownLevel = *b.level.field;
+        if (every != EveryFrame::Price && b.levelLabel && b.shownLevel != *b.levelField) {
+            core::writeNumber(b.levelLabel->text, *b.levelField);
+            b.shownLevel = *b.levelField;
         }
-        if (b.price.field) {
+        if (b.priceField) {
             if (reread) {
                 b.storedPrice = store_.getString(b.price.key);
                 b.priceShown = false;
             }
-            if (*b.price.field != b.storedPrice) {
-                *b.price.field = b.storedPrice;
+            if (*b.priceField != b.storedPrice) {
+                *b.priceField = b.storedPrice;
                 b.priceShown = false;
             }
-            if (b.priceLabel && !b.priceShown) b.priceLabel->text = *b.price.field;
+            if (b.priceLabel && !b.priceShown) b.priceLabel->text = *b.priceField;
             b.priceShown = true;
         }
-        if (b.flagsEveryFrame && *b.level.field > 0) *b.productionFlag = true;
+        if (b.flagsEveryFrame && *b.levelField > 0) *b.productionFlag = true;
     }
 }
 
@@ -302,7 +304,7 @@ Verdict Purchases::markedVerdict(Bound& b) const {
     const size_t n = b.currency.size();
     if (n > b.money.size()) return verdict(b);
     Bound::Judged& j = b.judged;
-    const int32_t level = *b.level.field;
+    const int32_t level = *b.levelField;
     const int32_t required = b.requiredLevel ? *b.requiredLevel : 0;
     if (!j.valid || j.level != level || j.required != required) {
         j = {true, verdict(b), level, required, {}};

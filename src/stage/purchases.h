@@ -105,8 +105,8 @@ private:
         std::optional<int32_t> shownLevel;  // what the level label was last written from
         std::optional<Verdict> marked;      // what the buttons were last marked with
         Judged judged;
-        IntRef level;
-        TextRef price;  // no field for an item without a price text
+        int32_t* levelField = nullptr;      // level.field
+        std::string* priceField = nullptr;  // price.field
         engine::Object* levelLabel = nullptr;
         engine::Object* priceLabel = nullptr;
         const int32_t* requiredLevel = nullptr;  // null without a requirement
@@ -116,6 +116,8 @@ private:
         std::string storedPrice;
 
         const Item* item = nullptr;
+        IntRef level;
+        TextRef price;  // no field for an item without a price text
         std::vector<FloatRef> currency;
         size_t requirementNotice = Notices::kNone, notEnough = Notices::kNone;
         std::vector<BoundRow> rows;
