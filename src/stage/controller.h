@@ -7,6 +7,7 @@
 // The class is split across controller_*.cpp files by concern.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -193,7 +194,12 @@ private:
     std::string perTapKey_;
     Object* perTapLabel_ = nullptr;
     core::AmountText perTapText_;
-    std::vector<std::pair<Object*, const int32_t*>> sliders_;
+    struct Slider {
+        Object* slider;
+        const int32_t* level;
+        std::optional<int32_t> shown;  // the level last written into it; only the refresh does
+    };
+    std::vector<Slider> sliders_;
     std::vector<OpenPanel> panels_;
     std::vector<BoundToggle> toggles_;
     const OpenPanel* resetPanel_ = nullptr;

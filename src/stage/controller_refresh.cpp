@@ -83,7 +83,11 @@ void StageController::refreshAmounts() {
 }
 
 void StageController::refreshSliders() {
-    for (const auto& [slider, level] : sliders_) slider->value = static_cast<float>(*level);
+    for (Slider& s : sliders_) {
+        if (s.shown == *s.level) continue;
+        s.shown = *s.level;
+        s.slider->value = static_cast<float>(*s.level);
+    }
 }
 
 void StageController::refreshRate() {
