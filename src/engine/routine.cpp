@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -60,10 +61,11 @@ RoutineId Scheduler::start(Routine routine, std::string name) {
 
 void Scheduler::noteWait(const Entry& e) {
     const auto& p = e.handle.promise();
-    if (p.waitsForTime)
-        nextWake_ = std::min(nextWake_, p.wakeAt);
-    else
+    // A wait that is not a number ends at the next frame, as it always did.
+    if (!p.waitsForTime || std::isnan(p.wakeAt))
         frameWaiter_ = true;
+    else
+        nextWake_ = std::min(nextWake_, p.wakeAt);
 }
 
 bool Scheduler::resume(Entry& e) {
