@@ -18,7 +18,7 @@ namespace render {
 // DejaVu Sans, regular and bold, read in place and opened at every pixel size asked for. Each
 // size opened holds a few hundred KB of glyph and shaping tables, and most are only wanted
 // while labels are first laid out (or probed while shrinking to fit): a size no text has used
-// for a while is closed, and opened again when a text needs it.
+// for a while is closed, and opened again (in a fraction of a millisecond) when a text needs it.
 class Fonts {
 public:
     static constexpr uint64_t kKeepFrames = 300;
@@ -30,6 +30,7 @@ public:
     // Call once per drawn frame: closes the sizes unused for a while.
     void endFrame();
     size_t open() const { return open_.size(); }
+    bool holds(bool bold, int pixels) const { return open_.count({bold, pixels}) > 0; }
 
 private:
     struct Open {

@@ -542,6 +542,7 @@ TEST(Render, FontSizesUnusedForAWhileAreClosed) {
         fonts.endFrame();
     }
     EXPECT_EQ(fonts.open(), 1u) << "only the size in use stays open";
+    EXPECT_TRUE(fonts.holds(false, 20));
     TTF_Font* reopened = fonts.get(true, 31);
     ASSERT_TRUE(reopened);
     int w = 0, h = 0;
