@@ -71,11 +71,25 @@ void TarsaADS::start() {
     InitializeAds();
 }
 
+// The offers' texts follow the language: written after it was read, and every frame while an
+// offer shows; hidden texts wait until they show.
 void TarsaADS::update() {
-    if (watch_.changed(services_.store)) storedDil_ = services_.prefs().getInt(core::keys::dil);
+    const bool reread = watch_.changed(services_.store);
+    if (reread) storedDil_ = services_.prefs().getInt(core::keys::dil);
+    if (!reread && dil == storedDil_ && !offersShown()) return;
     dil = storedDil_;
     i18n::write(freeEggTexts, i18n::texts::freeOffer, dil);
     i18n::write(freeEggTextsTwo, i18n::texts::twoXOffer, dil);
+}
+
+// Looked at again only after an object was shown or hidden.
+bool TarsaADS::offersShown() {
+    if (shownAt_ != engine::Object::activeChanges()) {
+        shownAt_ = engine::Object::activeChanges();
+        shown_ = (freeEggTexts && freeEggTexts->visible()) ||
+                 (freeEggTextsTwo && freeEggTextsTwo->visible());
+    }
+    return shown_;
 }
 
 void TarsaADS::startOfferRoutines() {

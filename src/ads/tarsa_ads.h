@@ -73,6 +73,10 @@ public:
 private:
     platform::StoreWatch watch_;  // the language is read again only after the store changed
     int32_t storedDil_ = 0;
+    uint64_t shownAt_ = 0;  // Object::activeChanges() when shown_ was found
+    bool shown_ = true;     // whether an offer's text shows
+
+    bool offersShown();
 
     void log(const std::string& line) { services_.device.log(line); }
     void startOfferRoutines();

@@ -58,6 +58,7 @@ std::vector<float> renderCue(core::Cue c, int rate) {
             addNote(out, {1200, 1200, 0.35, 8, 0}, rate, 0.25f);
             break;
     }
+    out.shrink_to_fit();  // kept while the game runs: none of the growing room
     return out;
 }
 

@@ -43,6 +43,26 @@ inline void writeNumber(std::string& text, int32_t n, std::string_view suffix = 
     if (std::string_view(text) != std::string_view(buf, size)) text.assign(buf, size);
 }
 
+// writeNumber's text of a number shown every frame, made again only when the number or the
+// suffix changes; the label is then only compared with it.
+class NumberText {
+public:
+    const std::string& of(int32_t n, std::string_view suffix = {}) {
+        if (!made_ || n != n_ || suffix != suffix_) {
+            writeNumber(text_, n, suffix);
+            suffix_.assign(suffix);
+        }
+        made_ = true;
+        n_ = n;
+        return text_;
+    }
+
+private:
+    bool made_ = false;
+    int32_t n_ = 0;
+    std::string suffix_, text_;
+};
+
 // A rate ("+11.3/s"): at most three significant digits below 1,000 ("11.3", "0.5", "123"), the
 // suffixes of formatAmount from there on, so that a rate never reads longer than an amount.
 std::string formatRate(float perSecond);

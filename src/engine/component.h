@@ -58,7 +58,8 @@ public:
     virtual void bind(Binder&) {}
     virtual void registerHandlers(HandlerTable&) {}
     virtual void start() {}
-    virtual void update() {}
+    // A component without a frame hook of its own is not called again (see `updates`).
+    virtual void update() { updates = false; }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
@@ -67,6 +68,7 @@ public:
     Object* object = nullptr;
     Scene* scene = nullptr;
     bool started = false;
+    bool updates = true;  // cleared by the default update(): the scene then leaves it out
 
     // Starts a routine on this component's scene, named after it ("AutoEgg.EggBekle"); the parts
     // a component owns start theirs through it too. Does nothing before the scene binds it.

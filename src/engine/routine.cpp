@@ -1,6 +1,8 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -50,8 +52,20 @@ RoutineId Scheduler::start(Routine routine, std::string name) {
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
     RoutineId id = e.id;
-    if (!resume(e)) finish(e);
+    if (!resume(e))
+        finish(e);
+    else
+        noteWait(e);
     return id;
+}
+
+void Scheduler::noteWait(const Entry& e) {
+    const auto& p = e.handle.promise();
+    // A wait that is not a number ends at the next frame, as it always did.
+    if (!p.waitsForTime || std::isnan(p.wakeAt))
+        frameWaiter_ = true;
+    else
+        nextWake_ = std::min(nextWake_, p.wakeAt);
 }
 
 bool Scheduler::resume(Entry& e) {
@@ -97,6 +111,9 @@ void Scheduler::stopAll() {
 void Scheduler::tick(double gameTime, uint64_t frame) {
     now_ = gameTime;
     frame_ = frame;
+    if (!frameWaiter_ && gameTime + kTimeSlack < nextWake_) return;
+    nextWake_ = std::numeric_limits<double>::infinity();
+    frameWaiter_ = false;
     ticking_ = true;
     // Routines started during this tick are appended and wait for a later frame.
     size_t count = entries_.size();
@@ -104,11 +121,15 @@ void Scheduler::tick(double gameTime, uint64_t frame) {
         Entry& e = *entries_[i];
         if (!e.handle || e.cancelled) continue;
         auto& p = e.handle.promise();
-        if (p.suspendedFrame >= frame) continue;
-        if (p.waitsForTime && gameTime + kTimeSlack < p.wakeAt) continue;
+        if (p.suspendedFrame >= frame || (p.waitsForTime && gameTime + kTimeSlack < p.wakeAt)) {
+            noteWait(e);
+            continue;
+        }
         if (!resume(e)) {
             e.handle.destroy();
             e.handle = {};
+        } else {
+            noteWait(e);
         }
     }
     ticking_ = false;

@@ -109,6 +109,7 @@ private:
     };
     bool resume(Entry& e);  // returns false when the routine has ended
     void finish(Entry& e);
+    void noteWait(const Entry& e);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     Logger log_;
@@ -116,6 +117,10 @@ private:
     double now_ = 0.0;
     uint64_t frame_ = 0;
     bool ticking_ = false;
+    // The earliest wake of the routines waiting for time, and whether one waits for a frame:
+    // a frame before both has nothing to resume and walks no routine.
+    double nextWake_ = 0.0;
+    bool frameWaiter_ = false;
 };
 
 }  // namespace engine

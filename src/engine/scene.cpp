@@ -51,6 +51,7 @@ void Scene::addComponent(std::unique_ptr<Component> c, Object* host) {
     c->scene = this;
     components_.push_back(std::move(c));
     allStarted_ = false;
+    updatingListed_ = false;
 }
 
 void Scene::setTemplateComponents(const Object* templ, nlohmann::json components) {
@@ -316,15 +317,24 @@ void Scene::runStartHooks() {
     }
 }
 
+// Only the components with a frame hook of their own are visited; the list is made again after
+// a component came or went, or one turned out to have none.
 void Scene::runUpdateHooks() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
+    if (!updatingListed_) {
+        updatingListed_ = true;
+        updating_.clear();
+        for (const auto& c : components_)
+            if (c->updates) updating_.push_back(c.get());
+    }
+    // Components added by a hook wait for their start, as before: the list stays as it is.
+    for (Component* c : updating_) {
         if (!c->started || (c->object && c->object->destroyed)) continue;
         try {
             c->update();
         } catch (const std::exception& e) {
             engine_.log(c->type + ".update failed: " + e.what());
         }
+        if (!c->updates) updatingListed_ = false;
     }
 }
 
@@ -348,6 +358,7 @@ void Scene::removeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
     std::erase_if(components_, [](const auto& c) { return c->object && c->object->destroyed; });
+    updatingListed_ = false;
     for (auto& o : objects_) {
         if (!o->destroyed) continue;
         if (o->parent) std::erase(o->parent->children, o.get());

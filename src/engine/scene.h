@@ -113,6 +113,8 @@ private:
     mutable uint64_t panelsVersion_ = 0;         // the tree they were listed from
     std::map<std::string, Object*> byName_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> updating_;  // those with a frame hook, in order
+    bool updatingListed_ = false;
     std::map<const Object*, nlohmann::json> templateComponents_;
     ComponentFactory factory_;
     bool anyDestroyed_ = false;

@@ -46,9 +46,15 @@ void Achievements::unlock(std::string_view name) {
 }
 
 // Asked every frame: an achievement seen unlocked is not looked up again (none is ever locked
-// again).
+// again), and nothing is asked again while the service is as it was and the count has not gone
+// past the last one asked with (what was reached then was asked for then).
 void Achievements::unlockReached(std::span<const std::string_view> names, float eggs) {
     static_assert(std::size(kAchievements) <= kMaxAchievements);
+    const uint64_t version = cloud_ ? cloud_->version() : 0;
+    if (asked_ && version == askedVersion_ && eggs <= askedEggs_) return;
+    asked_ = true;
+    askedVersion_ = version;
+    askedEggs_ = eggs;
     for (size_t i = 0; i < std::size(kAchievements); ++i) {
         const AchievementDef& a = kAchievements[i];
         if (seenUnlocked_[i] || eggs < a.eggs) continue;

@@ -43,6 +43,9 @@ private:
     platform::CloudService* cloud_;
     const platform::Settings& settings_;
     std::bitset<kMaxAchievements> seenUnlocked_;
+    bool asked_ = false;  // the service's version and the count at the last ask
+    uint64_t askedVersion_ = 0;
+    float askedEggs_ = 0;
 };
 
 class Leaderboards {

@@ -38,9 +38,12 @@ void SaveTransferPanel::registerHandlers(engine::HandlerTable& h) {
     h.add(type, "importNo", [this] { importNo(); });
 }
 
-// The captions follow the language like every label of the scene.
+// The captions follow the language like every label of the scene: written after the language
+// was read, and every frame while the panel shows; hidden captions wait until they show.
 void SaveTransferPanel::update() {
-    if (watch_.changed(services_.store)) dil_ = services_.prefs().getInt(core::keys::dil);
+    const bool reread = watch_.changed(services_.store);
+    if (reread) dil_ = services_.prefs().getInt(core::keys::dil);
+    if (!reread && !shown()) return;
     auto write = [dil = dil_](engine::Object* o, const i18n::Text& text) {
         if (auto s = text.in(dil); s && o->text != *s) o->text.assign(*s);
     };
@@ -49,6 +52,18 @@ void SaveTransferPanel::update() {
     write(importConfirmText, t::importAsk);
     write(importYesCaption, t::importYes);
     write(importNoCaption, t::importNo);
+}
+
+// Looked at again only after an object was shown or hidden.
+bool SaveTransferPanel::shown() {
+    if (shownAt_ != engine::Object::activeChanges()) {
+        shownAt_ = engine::Object::activeChanges();
+        shown_ = false;
+        for (const engine::Object* o :
+             {exportCaption, importCaption, importConfirmText, importYesCaption, importNoCaption})
+            shown_ = shown_ || (o && o->visible());
+    }
+    return shown_;
 }
 
 std::string SaveTransferPanel::filePath() const {

@@ -28,6 +28,7 @@ public:
 
 private:
     void notify(const std::string& text);
+    bool shown();  // whether a caption shows
     engine::Routine showNotice();
 
     core::Services& services_;
@@ -40,6 +41,8 @@ private:
     engine::RoutineId noticeRoutine_ = 0;
     platform::StoreWatch watch_;  // the captions' language, read again after a change
     int32_t dil_ = 0;
+    uint64_t shownAt_ = 0;  // Object::activeChanges() when shown_ was found
+    bool shown_ = true;
 };
 
 }  // namespace persistence

@@ -420,27 +420,60 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     return keep(key_, std::move(t), opaque, {ink, {}});
 }
 
-SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h,
-                              int degrees) {
+// Keeps the inked part of the render target just drawn, `t` (w x h), as a texture of its own,
+// and says where it lies in `t`: most of a turned egg's square is empty, and copied at its
+// own size a texture's see-through pixels change nothing. Leaves `previous` the target.
+SDL_Texture* ArtCache::keepInked(TexturePtr t, int w, int h, SDL_Texture* previous, SDL_Point& at) {
+    SDL_Rect ink = targetInk(w, h);
+    at = {0, 0};
+    if (ink.w > 0 && ink.h > 0 && (ink.w < w || ink.h < h)) {
+        TexturePtr part(
+            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, ink.w, ink.h));
+        if (part && SDL_SetRenderTarget(renderer_, part.get()) == 0) {
+            SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, t.get(), &ink, nullptr);
+            t = std::move(part);
+            at = {ink.x, ink.y};
+            ink = {0, 0, ink.w, ink.h};
+        }
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_Texture* kept = keep(key_, std::move(t), false, {ink, {}});
+    textures_[key_].at = at;
+    return kept;
+}
+
+SDL_Texture* ArtCache::lookupCut(SDL_Point& at) {
+    auto it = textures_.find(key_);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    at = it->second.at;
+    return it->second.texture.get();
+}
+
+int turnedSide(int w, int h) {
+    return static_cast<int>(std::ceil(std::hypot(w, h)));
+}
+
+SDL_Texture* ArtCache::turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                              SDL_Point& at) {
     if (!base || w <= 0 || h <= 0) return nullptr;
     fileKey(name, w, h);
     key_.append(" turned ").append(std::to_string(degrees));
-    if (SDL_Texture* t = lookup(key_)) return t;
-    int side = static_cast<int>(std::ceil(std::hypot(w, h)));
+    if (SDL_Texture* t = lookupCut(at)) return t;
+    int side = turnedSide(w, h);
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!t || SDL_SetRenderTarget(renderer_, t.get()) != 0) return nullptr;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_Rect at{(side - w) / 2, (side - h) / 2, w, h};
+    SDL_Rect square{(side - w) / 2, (side - h) / 2, w, h};
     copyAsItIs(base, [&] {
-        SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyEx(renderer_, base, nullptr, &square, degrees, nullptr, SDL_FLIP_NONE);
     });
-    SDL_Rect ink = targetInk(side, side);  // a turned egg leaves much of its square empty
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    return keep(key_, std::move(t), false, {ink, {}});
+    return keepInked(std::move(t), side, side, target, at);
 }
 
 SDL_Rect tiltedBox(int w, int h, double degrees, SDL_Point pivot) {
@@ -457,7 +490,7 @@ SDL_Rect tiltedBox(int w, int h, double degrees, SDL_Point pivot) {
 }
 
 SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
-                              SDL_Point pivot) {
+                              SDL_Point pivot, SDL_Point& in) {
     if (!base || w <= 0 || h <= 0) return nullptr;
     fileKey(name, w, h);
     key_.append(" tilted ").append(std::to_string(degrees));
@@ -465,7 +498,7 @@ SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w,
         .append(std::to_string(pivot.x))
         .append(",")
         .append(std::to_string(pivot.y));
-    if (SDL_Texture* t = lookup(key_)) return t;
+    if (SDL_Texture* t = lookupCut(in)) return t;
     SDL_Rect box = tiltedBox(w, h, degrees, pivot);
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
@@ -477,10 +510,7 @@ SDL_Texture* ArtCache::tilted(const std::string& name, SDL_Texture* base, int w,
     copyAsItIs(base, [&] {
         SDL_RenderCopyEx(renderer_, base, nullptr, &at, degrees, &pivot, SDL_FLIP_NONE);
     });
-    SDL_Rect ink = targetInk(box.w, box.h);
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    return keep(key_, std::move(t), false, {ink, {}});
+    return keepInked(std::move(t), box.w, box.h, target, in);
 }
 
 SDL_Texture* ArtCache::shape(const Shape& shape) {

@@ -52,12 +52,14 @@ public:
     // A file's art at another size, made now from the texture of it at hand (a quick copy, no
     // rasterising); `base` itself while the art of that size is being made.
     SDL_Texture* resized(const std::string& name, SDL_Texture* base, int w, int h);
-    // A file's art of that size turned clockwise about its centre, in a square that holds it.
-    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees);
-    // A file's art of that size turned clockwise about a point of it, in the box tiltedBox()
-    // gives round that point.
+    // A file's art of that size turned clockwise about its centre: of the square turnedSide()
+    // wide that holds it, only the part with ink, which lies at `at` in that square.
+    SDL_Texture* turned(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
+                        SDL_Point& at);
+    // A file's art of that size turned clockwise about a point of it: of the box tiltedBox()
+    // gives round that point, only the part with ink, which lies at `at` in that box.
     SDL_Texture* tilted(const std::string& name, SDL_Texture* base, int w, int h, int degrees,
-                        SDL_Point pivot);
+                        SDL_Point pivot, SDL_Point& at);
     SDL_Texture* shape(const Shape& shape);
     // An SVG made in code, cached under the caller's key.
     SDL_Texture* svg(const std::string& key, const std::string& svg, int w, int h);
@@ -73,6 +75,7 @@ private:
         TexturePtr texture;
         uint64_t lastUsed = 0;
         TextureParts parts;  // the texture's user data points here
+        SDL_Point at{0, 0};  // where a cut-out part lies in the picture it was cut from
     };
     // A smaller opaque part hides too little to be worth a look.
     static constexpr int kMinSolidPixels = 32 * 32;
@@ -94,6 +97,8 @@ private:
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
     SDL_Texture* keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts);
     SDL_Rect targetInk(int w, int h);
+    SDL_Texture* keepInked(TexturePtr t, int w, int h, SDL_Texture* previous, SDL_Point& at);
+    SDL_Texture* lookupCut(SDL_Point& at);
     SDL_Texture* lookup(const std::string& key);
     void fileKey(const std::string& name, int w, int h);
     static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
@@ -116,6 +121,9 @@ private:
     bool stop_ = false;
     std::unordered_set<std::string> inFlight_;  // main thread only
 };
+
+// The side of the square that holds a w x h picture turned about its centre.
+int turnedSide(int w, int h);
 
 // The box that holds a w x h picture turned clockwise by `degrees` about `pivot` (a point of
 // the picture), relative to that point, a pixel wider on each side for the smoothing.

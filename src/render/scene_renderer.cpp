@@ -599,6 +599,7 @@ void SceneRenderer::drawObject(const Object& o) {
     if (o.kind != Kind::Label && (o.w <= 0 || o.h <= 0)) return;
     Look look = lookOf(o);
     look.opacity *= fade_;
+    if (look.opacity <= 0) return;  // a see-through tap area shows nothing: no art is made for it
     Box b = boxOf(o);
     scale_ = o.layer == Layer::UI ? layout_->scaleOf(o) : view_.scale;
     switch (o.kind) {
@@ -722,12 +723,18 @@ void SceneRenderer::drawBody(const Object& o, const Look& look, const Box& b, fl
         if (software_ && angle != 0 && !p.pivotBottom && flip == SDL_FLIP_NONE &&
             w * h <= kTurnedMaxPixels) {
             int degrees = steppedDegrees(angle, kTurnStep);
-            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees)) {
-                int side = 0;
-                SDL_QueryTexture(turned, nullptr, nullptr, &side, nullptr);
-                float half = static_cast<float>(side) / 2;
-                Box square{d.x + d.w / 2 - half, d.y + d.h / 2 - half, 2 * half, 2 * half};
-                return copy(turned, square, alpha);
+            SDL_Point in{};
+            if (SDL_Texture* turned = art_.turned(o.art, t, w, h, degrees, in)) {
+                float half = static_cast<float>(turnedSide(w, h)) / 2;
+                SDL_Rect square =
+                    pixelRect({d.x + d.w / 2 - half, d.y + d.h / 2 - half, 2 * half, 2 * half});
+                int pw = 0, ph = 0;
+                SDL_QueryTexture(turned, nullptr, nullptr, &pw, &ph);
+                return copy(
+                    turned,
+                    {static_cast<float>(square.x + in.x), static_cast<float>(square.y + in.y),
+                     static_cast<float>(pw), static_cast<float>(ph)},
+                    alpha);
             }
         }
         // The software renderer stretches a copy through a scratch surface each time: a sprite
@@ -754,12 +761,16 @@ void SceneRenderer::drawTilted(const std::string& art, SDL_Texture* t, const SDL
               static_cast<float>(at.h)};
     if (degrees == 0) return copy(t, whole, alpha);
     SDL_Point p{rounded(pivot.x), rounded(pivot.y)};
-    SDL_Texture* tilted = art_.tilted(art, t, at.w, at.h, degrees, p);
+    SDL_Point in{};
+    SDL_Texture* tilted = art_.tilted(art, t, at.w, at.h, degrees, p, in);
     if (!tilted) return copy(t, whole, alpha, 255, degrees, &pivot);
     SDL_Rect box = tiltedBox(at.w, at.h, degrees, p);
+    int w = 0, h = 0;
+    SDL_QueryTexture(tilted, nullptr, nullptr, &w, &h);
     copy(tilted,
-         {static_cast<float>(at.x + p.x + box.x), static_cast<float>(at.y + p.y + box.y),
-          static_cast<float>(box.w), static_cast<float>(box.h)},
+         {static_cast<float>(at.x + p.x + box.x + in.x),
+          static_cast<float>(at.y + p.y + box.y + in.y), static_cast<float>(w),
+          static_cast<float>(h)},
          alpha);
 }
 

@@ -176,14 +176,24 @@ Fonts::Fonts() {
 TTF_Font* Fonts::get(bool bold, int pixels) {
     auto key = std::make_pair(bold, pixels);
     auto it = open_.find(key);
-    if (it != open_.end()) return it->second.get();
+    if (it != open_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font.get();
+    }
     const auto& data = bold && !boldIsRegular_ ? bold_ : regular_;
     if (data.empty()) return nullptr;
     TTF_Font* f =
         TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixels);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    open_.emplace(key, FontPtr(f));
+    open_.emplace(key, Open{FontPtr(f), frame_});
     return f;
+}
+
+void Fonts::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(open_,
+                  [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }
 
 const TextImage* TextCache::get(const TextRequest& r) {
@@ -244,6 +254,7 @@ TextImage TextCache::render(const TextRequest& r) {
 }
 
 void TextCache::endFrame() {
+    fonts_.endFrame();
     ++frame_;
     if (frame_ % 30 != 0) return;
     std::erase_if(entries_,

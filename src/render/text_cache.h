@@ -15,18 +15,32 @@
 
 namespace render {
 
-// DejaVu Sans, regular and bold, read in place and opened at every pixel size asked for.
+// DejaVu Sans, regular and bold, read in place and opened at every pixel size asked for. Each
+// size opened holds a few hundred KB of glyph and shaping tables, and most are only wanted
+// while labels are first laid out (or probed while shrinking to fit): a size no text has used
+// for a while is closed, and opened again (in a fraction of a millisecond) when a text needs it.
 class Fonts {
 public:
+    static constexpr uint64_t kKeepFrames = 300;
+
     Fonts();
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     TTF_Font* get(bool bold, int pixels);
+    // Call once per drawn frame: closes the sizes unused for a while.
+    void endFrame();
+    size_t open() const { return open_.size(); }
+    bool holds(bool bold, int pixels) const { return open_.count({bold, pixels}) > 0; }
 
 private:
+    struct Open {
+        FontPtr font;
+        uint64_t lastUsed = 0;
+    };
     platform::MappedFile regular_, bold_;
     bool boldIsRegular_ = false;
-    std::map<std::pair<bool, int>, FontPtr> open_;
+    std::map<std::pair<bool, int>, Open> open_;
+    uint64_t frame_ = 0;
     std::string error_;
 };
 

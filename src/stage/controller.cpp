@@ -100,7 +100,7 @@ void StageController::bind(engine::Binder& b) {
     perTapLabel_ = b.label(info().perTapLabel);
     sliders_.clear();
     for (const auto& [slider, level] : info().sliders)
-        sliders_.emplace_back(b.slider(slider), fields_.get<int32_t>(level));
+        sliders_.push_back({b.slider(slider), fields_.get<int32_t>(level), std::nullopt});
     panels_.clear();
     for (const Panel& p : info().panels) panels_.push_back(bindPanel(p, b));
     toggles_.clear();

@@ -7,6 +7,7 @@
 // The class is split across controller_*.cpp files by concern.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -132,6 +133,7 @@ private:
         Object* templ = nullptr;  // the falling egg
         double startedAt = -1;    // when the current cycle began; -1 before the first
         core::AmountText ownedText, perCycleText;
+        core::NumberText cycleText;
         float storedPerCycle = 0;  // the keys at the refresh's last read of the store
         int32_t storedCycle = 0;
     };
@@ -161,7 +163,6 @@ private:
     void refreshSliders();
     void refreshRate();
     void refreshFirstRun();
-    void writeSeconds(std::string& text, int32_t seconds) const;
 
     // Payouts and taps
     engine::Routine payout(size_t currency);
@@ -193,7 +194,12 @@ private:
     std::string perTapKey_;
     Object* perTapLabel_ = nullptr;
     core::AmountText perTapText_;
-    std::vector<std::pair<Object*, const int32_t*>> sliders_;
+    struct Slider {
+        Object* slider;
+        const int32_t* level;
+        std::optional<int32_t> shown;  // the level last written into it; only the refresh does
+    };
+    std::vector<Slider> sliders_;
     std::vector<OpenPanel> panels_;
     std::vector<BoundToggle> toggles_;
     const OpenPanel* resetPanel_ = nullptr;
@@ -207,7 +213,8 @@ private:
     };
     Stored stored_;
     platform::StoreWatch watch_;
-    float shownRate_ = -1;  // what rateText says, and in which language
+    core::NumberText rebirthText_;  // the multiplier as its label shows it
+    float shownRate_ = -1;          // what rateText says, and in which language
     int32_t shownRateDil_ = -1;
     core::Key tutorialKey_;
 

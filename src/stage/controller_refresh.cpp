@@ -15,6 +15,13 @@ namespace stage {
 
 namespace k = core::keys;
 
+namespace {
+// A label keeps its text, and its storage, while it already reads the same.
+void show(std::string& text, const std::string& now) {
+    if (text != now) text = now;
+}
+}  // namespace
+
 void StageController::update() {
     if (leaving_) return;
     const bool reread = watch_.changed(prefs_.store());
@@ -30,7 +37,7 @@ void StageController::update() {
     // Read last, as it may write the multiplier back: the next frame then reads again.
     if (reread) stored_.rebirthCarpan = prefs_.rebirthMultiplier();
     rebirthCarpan = stored_.rebirthCarpan;
-    core::writeNumber(rebirthTextStat->text, rebirthCarpan, "x");
+    show(rebirthTextStat->text, rebirthText_.of(rebirthCarpan, "x"));
     // Fields only; the second amount waits a frame while the first is repaired.
     if (*payouts_[0].owned < 0) {
         *payouts_[0].owned = 0;
@@ -60,21 +67,27 @@ void StageController::refreshAmounts() {
     for (Payout& p : payouts_) {
         *p.perCycle = p.storedPerCycle;
         if (p.info->cycleEveryFrame) *p.cycle = p.storedCycle;
-        p.label->text = p.ownedText.of(*p.owned);
-        writeSeconds(p.cycleLabel->text, *p.cycle);
+        show(p.label->text, p.ownedText.of(*p.owned));
+        // A language without the unit leaves the label as it was.
+        if (auto unit = texts_.secondsUnit.in(dil))
+            show(p.cycleLabel->text, p.cycleText.of(*p.cycle, *unit));
         // A reward state the game does not know leaves a doubled payout's label as it was.
         const bool doubled = p.info->doubledByReward && reklamdeger == 1;
         if (p.info->doubledByReward && !doubled && reklamdeger != 0) continue;
         float paid = *p.perCycle * rebirthCarpan;
-        p.perCycleLabel->text = p.perCycleText.of(doubled ? paid * 2 : paid);
+        show(p.perCycleLabel->text, p.perCycleText.of(doubled ? paid * 2 : paid));
     }
     // Taps are never doubled.
     *perTap_ = stored_.perTap;
-    perTapLabel_->text = perTapText_.of(*perTap_ * rebirthCarpan);
+    show(perTapLabel_->text, perTapText_.of(*perTap_ * rebirthCarpan));
 }
 
 void StageController::refreshSliders() {
-    for (const auto& [slider, level] : sliders_) slider->value = static_cast<float>(*level);
+    for (Slider& s : sliders_) {
+        if (s.shown == *s.level) continue;
+        s.shown = *s.level;
+        s.slider->value = static_cast<float>(*s.level);
+    }
 }
 
 void StageController::refreshRate() {
@@ -103,11 +116,6 @@ void StageController::refreshFirstRun() {
     bool canBuy = first && purchases_.canBuy(firstPurchase_);
     firstTapHint->setActive(first && !canBuy);
     firstUpgradeHint->setActive(first && canBuy);
-}
-
-// A language without the unit leaves the label as it was.
-void StageController::writeSeconds(std::string& text, int32_t seconds) const {
-    if (auto unit = texts_.secondsUnit.in(dil)) core::writeNumber(text, seconds, *unit);
 }
 
 }  // namespace stage

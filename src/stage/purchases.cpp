@@ -1,5 +1,7 @@
 #include "stage/purchases.h"
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "core/saved_fields.h"
 #include "i18n/texts.h"
@@ -80,13 +82,19 @@ Purchases::Bound Purchases::bindItem(const Item& item, engine::Binder& b,
                                      const std::string& component) {
     Bound bound;
     bound.item = &item;
+    bound.every = item.everyFrame;
     bound.level = intRef(item.level);
+    bound.levelFromStore = item.everyFrame == EveryFrame::Store && !bound.level.key.empty();
     if (!item.price.empty()) bound.price = textRef(item.price);
+    bound.levelField = bound.level.field;
+    bound.priceField = bound.price.field;
     bound.levelLabel = object(item.levelLabel);
     bound.priceLabel = object(item.priceLabel);
     for (engine::Object* o : b.buttonsCalling(component + "." + item.handler))
         bound.marks.push_back(&o->style["price"]);
     for (const std::string& c : item.currency) bound.currency.push_back(floatRef(c));
+    for (size_t i = 0; i < bound.money.size() && i < bound.currency.size(); ++i)
+        bound.money[i] = bound.currency[i].field;
     if (const auto& q = item.requirement) {
         bound.requiredLevel = fields_.get<int32_t>(q->level);
         bound.requirementNotice = notices_->indexOf(q->notice);
@@ -97,6 +105,7 @@ Purchases::Bound Purchases::bindItem(const Item& item, engine::Binder& b,
     if (const auto& p = item.production) {
         if (!p->flag.empty()) bound.productionFlag = fields_.get<bool>(p->flag);
         bound.productionRoutine = routine(p->routine);
+        bound.flagsEveryFrame = bound.productionFlag && p->everyFrame;
     }
     if (!item.setsFlag.empty()) bound.setsFlag = fields_.get<bool>(item.setsFlag);
     bound.hiddenAtLevelZero = objects(item.hiddenAtLevelZero);
@@ -262,39 +271,59 @@ void Purchases::startItem(Bound& b) {
 void Purchases::refresh() {
     const bool reread = watch_.changed(store_);
     for (Bound& b : bound_) {
-        const EveryFrame every = b.item->everyFrame;
+        const EveryFrame every = b.every;
         if (every == EveryFrame::None) continue;
-        if (every == EveryFrame::Store && !b.level.key.empty()) {
+        if (b.levelFromStore) {
             if (reread) b.storedLevel = store_.getInt(b.level.key);
-            *b.level.field = b.storedLevel;
+            *b.levelField = b.storedLevel;
         }
-        if (every != EveryFrame::Price && b.levelLabel && b.shownLevel != *b.level.field) {
-            core::writeNumber(b.levelLabel->text, *b.level.field);
-            b.shownLevel = *b.level.field;
+        if (every != EveryFrame::Price && b.levelLabel && b.shownLevel != *b.levelField) {
+            core::writeNumber(b.levelLabel->text, *b.levelField);
+            b.shownLevel = *b.levelField;
         }
-        if (b.price.field) {
+        if (b.priceField) {
             if (reread) {
                 b.storedPrice = store_.getString(b.price.key);
                 b.priceShown = false;
             }
-            if (*b.price.field != b.storedPrice) {
-                *b.price.field = b.storedPrice;
+            if (*b.priceField != b.storedPrice) {
+                *b.priceField = b.storedPrice;
                 b.priceShown = false;
             }
-            if (b.priceLabel && !b.priceShown) b.priceLabel->text = *b.price.field;
+            if (b.priceLabel && !b.priceShown) b.priceLabel->text = *b.priceField;
             b.priceShown = true;
         }
-        if (b.productionFlag && b.item->production->everyFrame && *b.level.field > 0)
-            *b.productionFlag = true;
+        if (b.flagsEveryFrame && *b.levelField > 0) *b.productionFlag = true;
     }
 }
 
 // Only this writes the marks: a button is written again only when its verdict changes.
+// verdict() for the marks, every frame: the level's row is looked up again only after the level
+// or the required level changed.
+Verdict Purchases::markedVerdict(Bound& b) const {
+    const size_t n = b.currency.size();
+    if (n > b.money.size()) return verdict(b);
+    Bound::Judged& j = b.judged;
+    const int32_t level = *b.levelField;
+    const int32_t required = b.requiredLevel ? *b.requiredLevel : 0;
+    if (!j.valid || j.level != level || j.required != required) {
+        j = {true, verdict(b), level, required, {}};
+        if (j.gate == Verdict::Short) j.gate = Verdict::Buy;  // the money is compared below
+        if (j.gate == Verdict::Buy)
+            std::copy_n(b.item->rows[static_cast<size_t>(level)].cost.begin(), n, j.cost.begin());
+    }
+    if (j.gate != Verdict::Buy) return j.gate;
+    // A NaN holding compares false both ways: refuse it rather than buy for free.
+    for (size_t i = 0; i < n; ++i)
+        if (!(*b.money[i] >= j.cost[i])) return Verdict::Short;
+    return Verdict::Buy;
+}
+
 void Purchases::markPrices() {
     // The front end reads the mark from the button's style (render/style.h).
     for (Bound& b : bound_) {
         if (b.marks.empty()) continue;
-        const Verdict v = verdict(b);
+        const Verdict v = markedVerdict(b);
         if (b.marked == v) continue;
         b.marked = v;
         mark(b.marks, v == Verdict::Top ? kMax : v == Verdict::Buy ? kOk : kShort);

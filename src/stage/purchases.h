@@ -4,6 +4,7 @@
 // saved-field rows. Every name a row gives (a field, its key, a label, a prop, a notice, a
 // routine) is looked up once, when the scene binds; a purchase, the per-frame refresh and the
 // price marks then only follow pointers.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,30 +86,47 @@ private:
         size_t notice = Notices::kNone, failure = Notices::kNone;
         const Routine* routine = nullptr;
     };
-    // An item with everything it names looked up.
+    // An item with everything it names looked up. What the refresh and the marks read every
+    // frame comes first, together: a frame touches few of the item's cache lines.
     struct Bound {
+        // The marks' verdict before the money, for the level and required level it was judged
+        // at, and that level's costs: a frame then compares only the amounts with them.
+        struct Judged {
+            bool valid = false;
+            Verdict gate = Verdict::Buy;
+            int32_t level = 0, required = 0;
+            std::array<float, 2> cost{};
+        };
+        EveryFrame every = EveryFrame::Store;  // the item's
+        bool levelFromStore = false;           // every frame, the level key into the field
+        bool flagsEveryFrame = false;          // the refresh keeps the production flag set
+        bool priceShown = false;               // the price label shows the price field
+        int32_t storedLevel = 0;            // the level and price keys at the refresh's last read
+        std::optional<int32_t> shownLevel;  // what the level label was last written from
+        std::optional<Verdict> marked;      // what the buttons were last marked with
+        Judged judged;
+        int32_t* levelField = nullptr;      // level.field
+        std::string* priceField = nullptr;  // price.field
+        engine::Object* levelLabel = nullptr;
+        engine::Object* priceLabel = nullptr;
+        const int32_t* requiredLevel = nullptr;  // null without a requirement
+        bool* productionFlag = nullptr;
+        std::array<float*, 2> money{};    // the first currencies' fields, for the marks
+        std::vector<std::string*> marks;  // the buy buttons' "price" style
+        std::string storedPrice;
+
         const Item* item = nullptr;
         IntRef level;
         TextRef price;  // no field for an item without a price text
-        engine::Object* levelLabel = nullptr;
-        engine::Object* priceLabel = nullptr;
-        std::vector<std::string*> marks;  // the buy buttons' "price" style
         std::vector<FloatRef> currency;
-        const int32_t* requiredLevel = nullptr;  // null without a requirement
         size_t requirementNotice = Notices::kNone, notEnough = Notices::kNone;
         std::vector<BoundRow> rows;
         std::vector<TextRef> next;
-        bool* productionFlag = nullptr;
         const Routine* productionRoutine = nullptr;
         bool* setsFlag = nullptr;
         std::vector<engine::Object*> hiddenAtLevelZero, maxLabels, shownOnceBought;
         std::vector<std::pair<FloatRef, float>> startSets;
         std::vector<const int32_t*> unlessBought;  // the levels that keep the defaults away
-        int32_t storedLevel = 0;  // the level and price keys at the refresh's last read
-        std::string storedPrice;
-        std::optional<Verdict> marked;      // what the buttons were last marked with
-        std::optional<int32_t> shownLevel;  // what the level label was last written from
-        bool priceShown = false;            // the price label shows the price field
     };
     struct BoundPack {
         const Pack* pack = nullptr;
@@ -130,6 +148,7 @@ private:
     template <class B>
     bool buyBound(B& b);
     Verdict verdict(const Bound& b) const;
+    Verdict markedVerdict(Bound& b) const;
     bool buyItem(Bound& b);
     bool buyPack(BoundPack& p);
     void applyRow(Bound& b, int32_t before);

@@ -92,6 +92,25 @@ TEST(Routine, WaitEndsOnTheFirstFrameThatReachesIt) {
     EXPECT_EQ(c.sched.running(), 0u);
 }
 
+// Frames before every wait ends walk no routine; a routine started in between with a shorter
+// wait, or waiting for the next frame, still resumes on time.
+TEST(Routine, ARoutineStartedBetweenFramesIsNotHeldByTheLongerWaits) {
+    Clock c;
+    Recorder r;
+    r.clock = &c;
+    c.sched.start(r.forever(), "forever");
+    c.run(0.5);
+    c.sched.start(r.waits(0.2, 10), "short");
+    c.run(0.25);
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_NEAR(std::stod(r.events[1].substr(2)), 0.7, 1.5 / 61);
+    c.sched.start(r.frames(2), "frames");
+    c.step(1.0 / 61);
+    EXPECT_EQ(r.events.back(), "f" + std::to_string(c.frame));
+    c.run(0.5);
+    EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "tick"), 1);
+}
+
 TEST(Routine, TimeScaleZeroStopsWaitsButNotFrames) {
     Clock c;
     Recorder r;

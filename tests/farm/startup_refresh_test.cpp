@@ -262,6 +262,8 @@ TEST(FarmRefresh, MarksAndLabelsFollowEveryKindOfChangeInTheNextFrame) {
          "short", "max", "2"},
         {"a level written into the field alone is read back from the store",
          [](FarmFixture& f) { f.farm().haylvl = 2; }, "short", "short", "0"},
+        {"a level lowered in its field, the level's master copy: the same eggs meet a lower price",
+         [](FarmFixture& f) { f.farm().tavuklvl = 0; }, "ok", "short", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

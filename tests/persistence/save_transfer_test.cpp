@@ -289,3 +289,42 @@ TEST(SaveTransfer, TheSettingsImportRefusesAFileOrClipboardItCannotReadAtOnce) {
 }
 
 }  // namespace
+
+// Captions that are hidden follow a language switch at once, and one written over while hidden
+// reads right again in the frame it shows.
+TEST(SaveTransfer, HiddenCaptionsFollowTheLanguageAndReadRightOnceShown) {
+    struct Case {
+        const char* label;
+        std::function<void(farmtest::FarmFixture&)> show;
+        const char *english, *turkish;
+    } cases[] = {
+        {"exportCaption", [](farmtest::FarmFixture& f) { f.press("settingsPanelAc"); }, "export",
+         "disa aktar"},
+        {"importYesCaption",
+         [](farmtest::FarmFixture& f) {
+             f.press("settingsPanelAc");
+             f.obj("importConfirm").setActive(true);
+         },
+         "replace", "degistir"},
+        {"freeEggTexts", [](farmtest::FarmFixture& f) { f.obj("freeEgg").setActive(true); }, "free",
+         "bedava"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        farmtest::FarmFixture f;
+        f.enter();
+        f.press("tutkapat");
+        f.frames(2);
+        ASSERT_FALSE(f.shown(c.label));
+        EXPECT_EQ(f.text(c.label), c.english);
+        f.store.setInt("dil", 1);
+        f.frames(1);
+        EXPECT_EQ(f.text(c.label), c.turkish);
+        f.obj(c.label).text = "stale";
+        f.frames(2);
+        c.show(f);
+        f.frames(1);
+        ASSERT_TRUE(f.shown(c.label));
+        EXPECT_EQ(f.text(c.label), c.turkish);
+    }
+}

@@ -349,6 +349,7 @@ TEST(Render, OnlyWhatCanBeSeenIsDrawn) {
     // The green and blue edges, the cover, the corner a turned panel leaves open, and that one,
     // over the backdrop's fills.
     ASSERT_EQ(copies, 5);
+    EXPECT_EQ(c.off.scene().art().size(), 6u) << "one texture per shape; none for the clear button";
     EXPECT_TRUE(near(c.at(20, 120), {0, 255, 0}));
     EXPECT_TRUE(near(c.at(360, 120), {0, 0, 255}));
     EXPECT_TRUE(near(c.at(120, 120), {255, 255, 255}));
@@ -496,6 +497,81 @@ TEST(Render, ArtMadeInTheBackgroundShowsOnceReady) {
     EXPECT_FALSE(r.art().waiting());
     EXPECT_FALSE(near(c.at(350, 50), {0, 0, 0})) << "the hen is drawn";
     EXPECT_TRUE(c.log.empty()) << c.log[0];
+}
+
+// A turned copy keeps only the part of its square with ink, and drawn where that part lies it
+// gives the pixels of the whole square turned by SDL.
+TEST(Render, TurnedArtKeepsOnlyItsInkAndDrawsAsTheWholeTurn) {
+    Canvas c(R"({"objects": []})");
+    SDL_Renderer* sdl = c.off.renderer();
+    render::ArtCache& art = c.off.scene().art();
+    const int w = 28, h = 38, side = render::turnedSide(w, h);
+    SDL_Texture* base = art.file("egg.svg", w, h);
+    ASSERT_TRUE(base);
+    auto pixels = [&] {
+        SDL_Surface* s = c.off.surface();
+        const auto* p = static_cast<const Uint32*>(s->pixels);
+        return std::vector<Uint32>(p, p + static_cast<ptrdiff_t>(s->h) * (s->pitch / 4));
+    };
+    auto clear = [&] {
+        SDL_SetRenderDrawColor(sdl, 40, 120, 200, 255);
+        SDL_RenderClear(sdl);
+    };
+    for (int degrees : {0, 33, 90, 171, 300}) {
+        SCOPED_TRACE(degrees);
+        // The whole square, turned as the cache turns it.
+        render::TexturePtr square(
+            SDL_CreateTexture(sdl, render::kTextureFormat, SDL_TEXTUREACCESS_TARGET, side, side));
+        ASSERT_EQ(SDL_SetRenderTarget(sdl, square.get()), 0);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureScaleMode(base, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+        SDL_Rect at{(side - w) / 2, (side - h) / 2, w, h};
+        SDL_RenderCopyEx(sdl, base, nullptr, &at, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_SetTextureBlendMode(square.get(), SDL_BLENDMODE_BLEND);
+        clear();
+        SDL_Rect whole{101, 203, side, side};
+        SDL_RenderCopy(sdl, square.get(), nullptr, &whole);
+        std::vector<Uint32> expected = pixels();
+
+        SDL_Point in{-1, -1};
+        SDL_Texture* part = art.turned("egg.svg", base, w, h, degrees, in);
+        ASSERT_TRUE(part);
+        int pw = 0, ph = 0;
+        SDL_QueryTexture(part, nullptr, nullptr, &pw, &ph);
+        EXPECT_LT(pw * ph, side * side * 3 / 4) << "an egg leaves much of its square empty";
+        clear();
+        SDL_Rect cut{whole.x + in.x, whole.y + in.y, pw, ph};
+        SDL_RenderCopy(sdl, part, nullptr, &cut);
+        EXPECT_TRUE(pixels() == expected);
+        SDL_Point again{-1, -1};
+        EXPECT_EQ(art.turned("egg.svg", base, w, h, degrees, again), part) << "made once";
+        EXPECT_TRUE(again.x == in.x && again.y == in.y);
+    }
+}
+
+// A font size no text has used for a while is closed, and opened again when asked for.
+TEST(Render, FontSizesUnusedForAWhileAreClosed) {
+    render::SdlLibs libs;
+    render::Fonts fonts;
+    ASSERT_TRUE(fonts.get(false, 20) && fonts.get(true, 31));
+    int w31 = 0, h31 = 0;
+    TTF_SizeUTF8(fonts.get(true, 31), "330.63B", &w31, &h31);
+    for (uint64_t f = 0; f < 2 * render::Fonts::kKeepFrames; ++f) {
+        fonts.get(false, 20);
+        fonts.endFrame();
+    }
+    EXPECT_EQ(fonts.open(), 1u) << "only the size in use stays open";
+    EXPECT_TRUE(fonts.holds(false, 20));
+    TTF_Font* reopened = fonts.get(true, 31);
+    ASSERT_TRUE(reopened);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(reopened, "330.63B", &w, &h);
+    EXPECT_TRUE(w == w31 && h == h31);
+    EXPECT_EQ(fonts.open(), 2u);
 }
 
 TEST(Render, TextShrinksAndWrapsToStayInsideItsBox) {
