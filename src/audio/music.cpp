@@ -249,7 +249,9 @@ double polyBlep(double t, double dt) {
 double pulse(double phase, double dt, double duty) {
     double v = phase < duty ? 1.0 : -1.0;
     v += polyBlep(phase, dt);
-    v -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
+    // fmod(x, 1) for the x a phase in [0, 1) gives, without a call per sample (same bits).
+    double x = phase + 1.0 - duty;
+    v -= polyBlep(x >= 0.0 && x < 2.0 ? (x >= 1.0 ? x - 1.0 : x) : std::fmod(x, 1.0), dt);
     return v - (2.0 * duty - 1.0);  // no offset
 }
 

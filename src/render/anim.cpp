@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace render {
 
@@ -138,7 +139,7 @@ Pose spin(double t) {
 }
 
 struct StateMotion {
-    const char* state;
+    std::string_view state;  // its length is compared first: most names differ there
     Pose (*pose)(double);
 };
 
@@ -161,6 +162,7 @@ constexpr StateMotion kMotions[] = {
 }  // namespace
 
 Pose poseFor(const std::string& state, double elapsed) {
+    if (state.empty()) return {};
     for (const auto& m : kMotions)
         if (state == m.state) return m.pose(elapsed);
     return {};

@@ -228,6 +228,26 @@ SDL_Rect opaqueMiddle(SDL_Surface* s) {
     return r;
 }
 
+// Which tiles of a large surface are all opaque, so that a copy of a part of it in an area that
+// changed (a backdrop with see-through sky behind a hen) needs no blending there.
+void findOpaqueTiles(SDL_Surface* s, TextureParts& parts) {
+    constexpr int kMinPixels = 128 * 128, t = TextureParts::kTile;
+    if (s->w * s->h < kMinPixels || s->format->format != kTextureFormat ||
+        (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
+        return;
+    int columns = (s->w + t - 1) / t, rows = (s->h + t - 1) / t;
+    parts.tileColumns = columns;
+    parts.opaqueTiles.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), true);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        auto first = static_cast<size_t>(y / t) * static_cast<size_t>(columns);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] >> 24 != 0xff) parts.opaqueTiles[first + static_cast<size_t>(x / t)] = false;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 SDL_Rect inkOfSurface(SDL_Surface* s) {
     SDL_Rect all{0, 0, s->w, s->h};
     if (s->format->format != kTextureFormat || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
@@ -283,6 +303,29 @@ SDL_Rect solidPart(SDL_Texture* t) {
     return p ? p->solid : SDL_Rect{};
 }
 
+bool opaqueWithin(SDL_Texture* t, const SDL_Rect& part) {
+    if (isOpaque(t)) return true;
+    const TextureParts* p = partsOf(t);
+    if (!p || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0) return false;
+    const SDL_Rect& s = p->solid;
+    if (part.x >= s.x && part.y >= s.y && part.x + part.w <= s.x + s.w &&
+        part.y + part.h <= s.y + s.h)
+        return true;
+    if (p->tileColumns == 0) return false;
+    constexpr int tile = TextureParts::kTile;
+    int x0 = part.x / tile, x1 = (part.x + part.w - 1) / tile, y0 = part.y / tile,
+        y1 = (part.y + part.h - 1) / tile;
+    auto columns = static_cast<size_t>(p->tileColumns);
+    if (static_cast<size_t>(x1) >= columns ||
+        static_cast<size_t>(y1 + 1) * columns > p->opaqueTiles.size())
+        return false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (!p->opaqueTiles[static_cast<size_t>(y) * columns + static_cast<size_t>(x)])
+                return false;
+    return true;
+}
+
 // The texture's user data tells an opaque one, or points at its parts.
 SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts) {
     Entry& e = textures_[key] = Entry{std::move(t), frame_, parts};
@@ -309,6 +352,7 @@ SDL_Texture* ArtCache::remember(const std::string& key, SurfacePtr surface) {
         parts.ink = inkOfSurface(surface.get());
         parts.solid = opaqueMiddle(surface.get());
         if (parts.solid.w * parts.solid.h < kMinSolidPixels) parts.solid = {};
+        findOpaqueTiles(surface.get(), parts);
     }
     return keep(key, std::move(t), opaque, parts);
 }

@@ -18,10 +18,13 @@
 
 namespace render {
 
-// What a texture's pixels are known to hold: the part with any ink, and a part where every
-// pixel is opaque (empty if none is known).
+// What a texture's pixels are known to hold: the part with any ink, a part where every pixel is
+// opaque (empty if none is known), and for a large texture which of its tiles are all opaque.
 struct TextureParts {
+    static constexpr int kTile = 8;  // pixels on a tile's side
     SDL_Rect ink{0, 0, 0, 0}, solid{0, 0, 0, 0};
+    int tileColumns = 0;
+    std::vector<bool> opaqueTiles{};  // row by row
 };
 
 class ArtCache {
@@ -137,6 +140,8 @@ SDL_Rect inkOf(SDL_Texture* t);
 // at its own size there, it hides what lies beneath, blended or not (an opaque pixel is copied
 // as it is).
 SDL_Rect solidPart(SDL_Texture* t);
+// True when every pixel of a part of a texture of this cache is known to be opaque.
+bool opaqueWithin(SDL_Texture* t, const SDL_Rect& part);
 
 // The pixel format every texture of the caches is made from: the software renderer's targets
 // and the window's back buffer have it, so that copies need no conversion.

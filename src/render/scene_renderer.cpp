@@ -36,18 +36,27 @@ constexpr Rgba kGreyBorder{0x7d, 0x7d, 0x7d, 255};
 constexpr Rgba kPlaceholderFill{0xd8, 0xd8, 0xd8, 255};
 constexpr Rgba kPlaceholderBorder{0x9a, 0x9a, 0x9a, 255};
 
+// std::lround without the call into the maths library (it is asked for every edge of every copy
+// of every frame): halves away from zero, the same result for every float a screen can hold.
+int rounded(float v) {
+    if (!(std::fabs(v) < 1e9f)) return static_cast<int>(std::lround(v));
+    auto whole = static_cast<int>(v);
+    float part = v - static_cast<float>(whole);  // exact
+    return whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
+}
+
 uint8_t alphaByte(float alpha) {
-    return static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    return static_cast<uint8_t>(rounded(std::clamp(alpha, 0.0f, 1.0f) * 255));
 }
 
 int pixels(float v) {
-    return std::max(1, static_cast<int>(std::lround(v)));
+    return std::max(1, rounded(v));
 }
 
 // An angle in degrees to the nearest step, in [0, 360).
 int steppedDegrees(float angle, int step) {
     float turn = std::fmod(angle, 360.0f);
-    return static_cast<int>(std::lround((turn < 0 ? turn + 360 : turn) / step)) * step % 360;
+    return rounded((turn < 0 ? turn + 360 : turn) / step) * step % 360;
 }
 
 }  // namespace
@@ -127,9 +136,9 @@ bool SceneRenderer::draw(engine::Scene& scene, const View& view, double gameTime
     view_ = view;
     time_ = gameTime;
     pressed_ = pressed;
-    canvas_ = {
-        static_cast<int>(std::lround(view.canvasX)), static_cast<int>(std::lround(view.canvasY)),
-        pixels(engine::kCanvasWidth * view.scale), pixels(engine::kCanvasHeight * view.scale)};
+    canvas_ = {rounded(view.canvasX), rounded(view.canvasY),
+               pixels(engine::kCanvasWidth * view.scale),
+               pixels(engine::kCanvasHeight * view.scale)};
     calls_.clear();
     // The interface is anchored to the screen's edges, so neither layer is cut at the canvas.
     clipped_ = false;
@@ -271,6 +280,11 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// For rectangles that are not empty: small enough to be inlined in the loop over every copy.
+bool meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -347,6 +361,7 @@ void SceneRenderer::dropHidden() {
     std::vector<SDL_Rect> covers;
     std::vector<DrawCall> kept;
     kept.reserve(calls_.size());
+    reached_.clear();
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         SDL_Rect area = intersect(reach(*it), it->clipped ? canvas_ : output);
         if (area.w <= 0 || area.h <= 0) continue;
@@ -356,8 +371,21 @@ void SceneRenderer::dropHidden() {
         SDL_Rect cover = intersect(hides(*it), it->clipped ? canvas_ : output);
         if (cover.w > 0 && cover.h > 0) covers.push_back(cover);
         kept.push_back(*it);
+        reached_.push_back(area);
     }
     calls_.assign(kept.rbegin(), kept.rend());
+    std::reverse(reached_.begin(), reached_.end());
+}
+
+// True when a call paints every pixel of an area inside its reach with opaque ones: a plain
+// copy, or a blended one whose texels there are all opaque.
+bool SceneRenderer::hidesAll(size_t call, const SDL_Rect& area) const {
+    const DrawCall& c = calls_[call];
+    if (!contains(reached_[call], area)) return false;
+    if (contains(hides(c), area)) return true;
+    if (!c.oneToOne || c.alpha != 255) return false;
+    SDL_Rect texels{area.x - c.dst.x + c.src.x, area.y - c.dst.y + c.src.y, area.w, area.h};
+    return opaqueWithin(c.texture, texels);
 }
 
 // Clears an area and draws in it every copy that reaches it.
@@ -367,8 +395,7 @@ void SceneRenderer::execute(const SDL_Rect& area) {
     // clearing the area first.
     size_t first = calls_.size();
     while (first > 0) {
-        const DrawCall& c = calls_[--first];
-        if (contains(intersect(hides(c), c.clipped ? canvas_ : output), area)) break;
+        if (hidesAll(--first, area)) break;
         if (first == 0) {
             SDL_RenderSetClipRect(renderer_, &area);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -377,10 +404,11 @@ void SceneRenderer::execute(const SDL_Rect& area) {
         }
     }
     for (size_t i = first; i < calls_.size(); ++i) {
+        if (!meets(reached_[i], area)) continue;
+        SDL_Rect touched = intersect(reached_[i], area);
+        if (touched.w <= 0 || touched.h <= 0) continue;
         const DrawCall& c = calls_[i];
         SDL_Rect clip = intersect(area, c.clipped ? canvas_ : output);
-        SDL_Rect touched = intersect(reach(c), clip);
-        if (touched.w <= 0 || touched.h <= 0) continue;
         SDL_RenderSetClipRect(renderer_, &clip);
         if (!c.texture) {
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
@@ -389,9 +417,14 @@ void SceneRenderer::execute(const SDL_Rect& area) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             continue;
         }
+        // Opaque texels blend to themselves: where all it touches is opaque, a copy is a plain
+        // one, which the software renderer makes several times faster.
+        SDL_BlendMode blend = c.blend;
+        if (blend == SDL_BLENDMODE_BLEND && c.tint == 255 && hidesAll(i, touched))
+            blend = SDL_BLENDMODE_NONE;
         SDL_SetTextureAlphaMod(c.texture, c.alpha);
         SDL_SetTextureColorMod(c.texture, c.tint, c.tint, c.tint);
-        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_SetTextureBlendMode(c.texture, blend);
         const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopy(renderer_, c.texture, src, &c.dst);
@@ -474,8 +507,8 @@ void SceneRenderer::band(float y0, float y1, Rgba from, Rgba to) {
     Box b{0, y0, static_cast<float>(view_.width), y1 - y0};
     if (from == to) {
         DrawCall c;
-        int top = static_cast<int>(std::lround(y0));
-        c.dst = {0, top, view_.width, static_cast<int>(std::lround(y1)) - top};
+        int top = rounded(y0);
+        c.dst = {0, top, view_.width, rounded(y1) - top};
         c.colour = {from.r, from.g, from.b, 255};
         c.blend = SDL_BLENDMODE_NONE;
         return push(c);
@@ -537,12 +570,15 @@ void SceneRenderer::zoomCalls(size_t first, const Box& about, float zoom) {
     float cx = about.x + about.w / 2, cy = about.y + about.h / 2;
     for (size_t i = first; i < calls_.size(); ++i) {
         SDL_Rect& d = calls_[i].dst;
-        int x0 = static_cast<int>(std::lround(cx + (d.x - cx) * zoom));
-        int y0 = static_cast<int>(std::lround(cy + (d.y - cy) * zoom));
-        int x1 = static_cast<int>(std::lround(cx + (d.x + d.w - cx) * zoom));
-        int y1 = static_cast<int>(std::lround(cy + (d.y + d.h - cy) * zoom));
+        int x0 = rounded(cx + (d.x - cx) * zoom);
+        int y0 = rounded(cy + (d.y - cy) * zoom);
+        int x1 = rounded(cx + (d.x + d.w - cx) * zoom);
+        int y1 = rounded(cy + (d.y + d.h - cy) * zoom);
         d = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
         calls_[i].pivot = {d.w / 2, d.h / 2};
+        // Scaled, its texels no longer land where its opaque part was found.
+        calls_[i].solid = {};
+        calls_[i].oneToOne = false;
     }
 }
 
@@ -602,9 +638,8 @@ Shape SceneRenderer::shapeOf(const Look& look, const Box& b) const {
 
 // Edges round to whole pixels, so tiles that meet in canvas units meet on screen.
 SDL_Rect SceneRenderer::pixelRect(const Box& b) {
-    int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
-    return {x0, y0, static_cast<int>(std::lround(b.x + b.w)) - x0,
-            static_cast<int>(std::lround(b.y + b.h)) - y0};
+    int x0 = rounded(b.x), y0 = rounded(b.y);
+    return {x0, y0, rounded(b.x + b.w) - x0, rounded(b.y + b.h) - y0};
 }
 
 void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint, double angle,
@@ -617,8 +652,7 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
     c.flip = flip;
     c.dst = pixelRect(b);
     if (pivot)
-        c.pivot = {static_cast<int>(std::lround(pivot->x)),
-                   static_cast<int>(std::lround(pivot->y))};
+        c.pivot = {rounded(pivot->x), rounded(pivot->y)};
     else
         c.pivot = {c.dst.w / 2, c.dst.h / 2};
     bool plain = c.alpha == 255 && angle == 0 && isOpaque(t);  // rotated corners need blending
@@ -629,11 +663,12 @@ void SceneRenderer::copy(SDL_Texture* t, const Box& b, float alpha, uint8_t tint
         SDL_Rect ink = inkOf(t);
         int w = 0, h = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        if (w == c.dst.w && h == c.dst.h && c.alpha == 255) {
+        c.oneToOne = w == c.dst.w && h == c.dst.h;
+        if (c.oneToOne && c.alpha == 255) {
             SDL_Rect solid = solidPart(t);
             if (solid.w > 0) c.solid = {c.dst.x + solid.x, c.dst.y + solid.y, solid.w, solid.h};
         }
-        if (w == c.dst.w && h == c.dst.h && (ink.w != w || ink.h != h)) {
+        if (c.oneToOne && (ink.w != w || ink.h != h)) {
             c.src = ink;
             c.dst = {c.dst.x + ink.x, c.dst.y + ink.y, ink.w, ink.h};
         }
@@ -725,7 +760,7 @@ void SceneRenderer::drawTilted(const std::string& art, SDL_Texture* t, const SDL
     Box whole{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
               static_cast<float>(at.h)};
     if (degrees == 0) return copy(t, whole, alpha);
-    SDL_Point p{static_cast<int>(std::lround(pivot.x)), static_cast<int>(std::lround(pivot.y))};
+    SDL_Point p{rounded(pivot.x), rounded(pivot.y)};
     SDL_Point in{};
     SDL_Texture* tilted = art_.tilted(art, t, at.w, at.h, degrees, p, in);
     if (!tilted) return copy(t, whole, alpha, 255, degrees, &pivot);
@@ -803,13 +838,13 @@ void SceneRenderer::drawSlider(const Object& o, const Look& look, const Box& b) 
     sh.radius = std::max(0.0f, look.radius * scale_ - inset);
     SDL_Texture* t = art_.shape(sh);
     if (!t) return;
-    // One texture for every value: the bar is the full-length shape cut at the value.
+    // One texture for every value: the bar is the full-length shape cut at the value, as wide
+    // as it is drawn (a cut a pixel off would be stretched, slowly in software, every frame).
     DrawCall c;
     c.texture = t;
-    c.src = {0, 0, std::max(1, static_cast<int>(std::lround(sh.w * frac))), sh.h};
-    int x0 = static_cast<int>(std::lround(bar.x)), y0 = static_cast<int>(std::lround(bar.y));
-    c.dst = {x0, y0, static_cast<int>(std::lround(bar.x + bar.w * frac)) - x0,
-             static_cast<int>(std::lround(bar.y + bar.h)) - y0};
+    int x0 = rounded(bar.x), y0 = rounded(bar.y);
+    c.dst = {x0, y0, rounded(bar.x + bar.w * frac) - x0, rounded(bar.y + bar.h) - y0};
+    c.src = {0, 0, std::clamp(c.dst.w, 1, sh.w), sh.h};
     c.alpha = alphaByte(alpha);
     push(c);
 }
@@ -844,9 +879,8 @@ void SceneRenderer::drawText(const std::string& text, int fontSize, const Look& 
     DrawCall c;
     c.texture = img->texture.get();
     c.src = src;
-    c.dst = {static_cast<int>(std::lround(x + w * (1 - zoom) * grow)),
-             static_cast<int>(std::lround(y + h * (1 - zoom) / 2)),
-             static_cast<int>(std::lround(w * zoom)), static_cast<int>(std::lround(h * zoom))};
+    c.dst = {rounded(x + w * (1 - zoom) * grow), rounded(y + h * (1 - zoom) / 2), rounded(w * zoom),
+             rounded(h * zoom)};
     c.alpha = alphaByte(alpha);
     push(c);
 }

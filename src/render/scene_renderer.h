@@ -47,6 +47,7 @@ struct DrawCall {
     SDL_Color colour{0, 0, 0, 0};
     bool clipped = false;        // cut at the canvas
     SDL_Rect solid{0, 0, 0, 0};  // where its pixels are all opaque (follows from texture and dst)
+    bool oneToOne = false;       // each texel lands on one pixel, unturned (follows from the rest)
 };
 bool operator==(const DrawCall& a, const DrawCall& b);
 
@@ -121,6 +122,7 @@ private:
                                        const std::vector<DrawCall>& after,
                                        const SDL_Rect& output) const;
     static std::vector<SDL_Rect> merged(std::vector<SDL_Rect> rects);
+    bool hidesAll(size_t call, const SDL_Rect& area) const;
     void execute(const SDL_Rect& area);
 
     SDL_Renderer* renderer_;
@@ -142,6 +144,7 @@ private:
     bool clipped_ = false;
     SDL_Rect canvas_{0, 0, 0, 0};
     std::vector<DrawCall> calls_, shown_;
+    std::vector<SDL_Rect> reached_;  // what each of calls_ can touch inside its clip
     int shownW_ = 0, shownH_ = 0;
     bool holding_ = false, holdSpent_ = false;
     std::chrono::steady_clock::time_point heldSince_;

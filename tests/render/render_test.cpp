@@ -436,6 +436,8 @@ TEST(Render, DrawingOnlyTheChangesGivesTheWholeFrame) {
        "style": {"fill": "#3080ff"}},
       {"name": "hen", "kind": "sprite", "x": 100, "y": 300, "w": 120, "h": 120,
        "art": "chicken.svg"},
+      {"name": "big", "kind": "sprite", "x": 420, "y": 300, "w": 300, "h": 300,
+       "art": "chicken.svg"},
       {"name": "egg", "kind": "sprite", "x": 420, "y": 200, "w": 22, "h": 29, "art": "egg.svg"},
       {"name": "card", "kind": "panel", "x": 200, "y": 350, "w": 200, "h": 150,
        "style": {"fill": "#fff6e0", "border": "#8a5a3c", "opacity": 0.8}},
@@ -449,6 +451,27 @@ TEST(Render, DrawingOnlyTheChangesGivesTheWholeFrame) {
         changes.off.scene().keepFrames(keep);
         drawSameFrames(whole, changes);
     }
+}
+
+// A large texture knows where it is opaque tile by tile: its see-through corner is not, the
+// middle of the hen's body is, and a part reaching past its edge is not. Drawn over red, the
+// corner of its inked box still shows the red and its body hides it.
+TEST(Render, ALargeTextureKnowsWhereItIsOpaque) {
+    Canvas c(R"({"objects": [
+      {"name": "under", "kind": "panel", "x": 0, "y": 0, "w": 540, "h": 960,
+       "style": {"fill": "#ff0000"}},
+      {"name": "hen", "kind": "sprite", "x": 0, "y": 0, "w": 300, "h": 300,
+       "art": "chicken.svg"}]})");
+    SDL_Texture* hen = c.off.scene().art().file("chicken.svg", 300, 300);
+    ASSERT_NE(hen, nullptr);
+    EXPECT_FALSE(render::opaqueWithin(hen, {0, 0, 8, 8}));
+    EXPECT_TRUE(render::opaqueWithin(hen, {140, 160, 20, 20}));
+    EXPECT_FALSE(render::opaqueWithin(hen, {290, 160, 20, 20}));
+    EXPECT_FALSE(render::opaqueWithin(hen, {140, 160, 0, 20}));
+    c.draw();
+    SDL_Rect ink = render::inkOf(hen);  // its corner is past the hen's round outline
+    EXPECT_TRUE(near(c.at(ink.x + 1, ink.y + 1), {255, 0, 0})) << show(c.at(ink.x + 1, ink.y + 1));
+    EXPECT_FALSE(near(c.at(150, 170), {255, 0, 0})) << show(c.at(150, 170));
 }
 
 // With the art made on worker threads, the screen keeps its last whole frame until the new art
