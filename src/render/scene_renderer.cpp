@@ -69,7 +69,7 @@ engine::Rect labelTextBox(const Object& label, const engine::Rect& b, float s) {
 }
 
 engine::Rect captionTextBox(const Object& button, const engine::Rect& face, float s) {
-    if (lookOf(button).icon.empty())
+    if (!lookOf(button).icon)
         return {face.x + 6 * s, face.y + 3 * s, face.w - 12 * s, face.h - 6 * s};
     return {face.x + 3 * s, face.y + face.h * 0.62f, face.w - 6 * s, face.h * 0.34f};
 }
@@ -447,7 +447,8 @@ void SceneRenderer::dimScreen() {
 }
 
 // Sky above the horizon and ground below it, for the screen beyond the world's art.
-void SceneRenderer::clearBackdrop(engine::Scene& scene) {
+const SceneRenderer::Backdrop& SceneRenderer::backdropOf(const engine::Scene& scene) {
+    if (backdrop_.scene == &scene && backdrop_.name == scene.name()) return backdrop_;
     auto text = [&scene](const char* key, const char* fallback) {
         auto it = scene.backdrop.find(key);
         return it == scene.backdrop.end() ? std::string(fallback) : it->second;
@@ -455,23 +456,38 @@ void SceneRenderer::clearBackdrop(engine::Scene& scene) {
     auto colour = [&text](const char* key, const char* fallback) {
         return parseColour(text(key, fallback)).value_or(Rgba{0, 0, 0, 255});
     };
-    auto worldY = [this, &scene, &text](const char* key, const char* fallback) {
-        float y = std::strtof(text(key, fallback).c_str(), nullptr);
+    auto number = [&text](const char* key) { return std::strtof(text(key, "0").c_str(), nullptr); };
+    Backdrop& b = backdrop_;
+    b.scene = &scene;
+    b.name = scene.name();
+    b.sky = colour("sky", "#000000");
+    b.ground = colour("ground", "#000000");
+    b.skyHorizon = colour("sky_horizon", text("sky", "#000000").c_str());
+    b.groundHorizon = colour("ground_horizon", text("ground", "#000000").c_str());
+    b.top = number("top");
+    b.horizon = number("horizon");
+    b.bottom = number("bottom");
+    b.side = text("side", "");
+    b.artWidth = number("art_width");
+    b.sideWidth = number("side_width");
+    return b;
+}
+
+void SceneRenderer::clearBackdrop(engine::Scene& scene) {
+    const Backdrop& d = backdropOf(scene);
+    auto screenY = [this, &scene](float y) {
         return scene.camera()
             .worldToScreen(0, y, static_cast<float>(view_.width), static_cast<float>(view_.height))
             .y;
     };
     // Sky down to the horizon and ground below it, each a gradient over the art's own span
     // ("top" to "horizon", "horizon" to "bottom") and flat beyond it.
-    Rgba sky = colour("sky", "#000000"), ground = colour("ground", "#000000");
-    float top = worldY("top", "0"), horizon = worldY("horizon", "0"),
-          bottom = worldY("bottom", "0");
-    band(0, top, sky, sky);
-    band(top, horizon, sky, colour("sky_horizon", text("sky", "#000000").c_str()));
-    band(horizon, bottom, colour("ground_horizon", text("ground", "#000000").c_str()), ground);
-    band(bottom, static_cast<float>(view_.height), ground, ground);
-    drawSides(text("side", ""), std::strtof(text("art_width", "0").c_str(), nullptr),
-              std::strtof(text("side_width", "0").c_str(), nullptr), top, bottom);
+    float top = screenY(d.top), horizon = screenY(d.horizon), bottom = screenY(d.bottom);
+    band(0, top, d.sky, d.sky);
+    band(top, horizon, d.sky, d.skyHorizon);
+    band(horizon, bottom, d.groundHorizon, d.ground);
+    band(bottom, static_cast<float>(view_.height), d.ground, d.ground);
+    drawSides(d.side, d.artWidth, d.sideWidth, top, bottom);
 }
 
 // A screen wider than the world's art sees the strip that continues it, repeated out to the
@@ -807,11 +823,11 @@ void SceneRenderer::drawButton(const Object& o, const Look& look, const Box& b) 
     copy(body, face, alpha, greyShape ? 255 : tint);
 
     bool caption = !o.text.empty();
-    if (!look.icon.empty()) {
+    if (look.icon) {
         float side =
             caption ? std::min(face.w * 0.7f, face.h * 0.58f) : std::min(face.w, face.h) * 0.72f;
         float top = caption ? face.y + face.h * 0.06f : face.y + (face.h - side) / 2;
-        drawArt(look.icon, {face.x + (face.w - side) / 2, top, side, side}, alpha, tint);
+        drawArt(*look.icon, {face.x + (face.w - side) / 2, top, side, side}, alpha, tint);
     }
     if (caption) {
         engine::Rect c = captionTextBox(o, {face.x, face.y, face.w, face.h}, s);

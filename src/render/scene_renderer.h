@@ -89,6 +89,15 @@ private:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;
     };
+    // The scene's backdrop words, read once per scene: every frame draws it.
+    struct Backdrop {
+        const engine::Scene* scene = nullptr;
+        std::string name, side;
+        Rgba sky, skyHorizon, ground, groundHorizon;
+        float top = 0, horizon = 0, bottom = 0;  // world units
+        float artWidth = 0, sideWidth = 0;
+    };
+    const Backdrop& backdropOf(const engine::Scene& scene);
     void clearBackdrop(engine::Scene& scene);
     void drawSides(const std::string& art, float artWidth, float sideWidth, float top,
                    float bottom);
@@ -156,6 +165,7 @@ private:
     std::vector<const engine::Object*> roots_;
     uint64_t rootsVersion_ = 0;
     std::string drawnScene_;  // a scene left drops its textures
+    Backdrop backdrop_;
 };
 
 // A software renderer on a surface: no window and no display needed.

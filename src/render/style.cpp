@@ -146,7 +146,7 @@ Look lookOf(const engine::Object& o) {
     l.align = st.align.value_or(button ? Align::Center : Align::Left);
     l.bold = st.bold.value_or(button);
     l.opacity = std::clamp(st.opacity.value_or(1), 0.0f, 1.0f);
-    l.icon = st.icon;
+    if (!st.icon.empty()) l.icon = &st.icon;
     return l;
 }
 

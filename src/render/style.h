@@ -31,7 +31,7 @@ struct Look {
     Align align = Align::Left;
     bool bold = false;
     float opacity = 1;
-    std::string icon;
+    const std::string* icon = nullptr;  // the style's own: lives as long as the object's style
 };
 Look lookOf(const engine::Object& o);
 
