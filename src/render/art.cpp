@@ -327,9 +327,8 @@ bool opaqueWithin(SDL_Texture* t, const SDL_Rect& part) {
 }
 
 // The texture's user data tells an opaque one, or points at its parts.
-SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts,
-                            bool copy) {
-    Entry& e = textures_[key] = Entry{std::move(t), frame_, parts, {0, 0}, copy};
+SDL_Texture* ArtCache::keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts) {
+    Entry& e = textures_[key] = Entry{std::move(t), frame_, parts};
     SDL_SetTextureUserData(e.texture.get(), opaque ? static_cast<void*>(&opaqueMarker) : &e.parts);
     return e.texture.get();
 }
@@ -418,7 +417,7 @@ SDL_Texture* ArtCache::resized(const std::string& name, SDL_Texture* base, int w
     SDL_Rect ink = opaque ? SDL_Rect{0, 0, w, h} : targetInk(w, h);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    return keep(key_, std::move(t), opaque, {ink, {}}, true);
+    return keep(key_, std::move(t), opaque, {ink, {}});
 }
 
 // Keeps the inked part of the render target just drawn, `t` (w x h), as a texture of its own,
@@ -440,7 +439,7 @@ SDL_Texture* ArtCache::keepInked(TexturePtr t, int w, int h, SDL_Texture* previo
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    SDL_Texture* kept = keep(key_, std::move(t), false, {ink, {}}, true);
+    SDL_Texture* kept = keep(key_, std::move(t), false, {ink, {}});
     textures_[key_].at = at;
     return kept;
 }
@@ -538,10 +537,8 @@ SDL_Texture* ArtCache::svg(const std::string& key, const std::string& svg, int w
 void ArtCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    if (std::erase_if(textures_, [this](const auto& e) {
-            return frame_ - e.second.lastUsed > (e.second.copy ? kKeepCopyFrames : kKeepFrames);
-        }))
-        releaseFreedMemory();
+    std::erase_if(textures_,
+                  [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }
 
 size_t ArtCache::pixelBytes() const {

@@ -31,9 +31,6 @@ class ArtCache {
 public:
     using Logger = std::function<void(const std::string&)>;
     static constexpr uint64_t kKeepFrames = 600;
-    // A texture made from another one (stretched, turned) is quick to make again: a breath or a
-    // peck that comes back after a pause makes it anew rather than it being kept meanwhile.
-    static constexpr uint64_t kKeepCopyFrames = 120;
 
     ArtCache(SDL_Renderer* renderer, std::string artDir, Logger log);
     ~ArtCache();
@@ -81,7 +78,6 @@ private:
         uint64_t lastUsed = 0;
         TextureParts parts;  // the texture's user data points here
         SDL_Point at{0, 0};  // where a cut-out part lies in the picture it was cut from
-        bool copy = false;   // made from another texture
     };
     // A smaller opaque part hides too little to be worth a look.
     static constexpr int kMinSolidPixels = 32 * 32;
@@ -101,8 +97,7 @@ private:
     void report(const std::string& name);
     static void releaseFreedMemory();
     SDL_Texture* remember(const std::string& key, SurfacePtr surface);
-    SDL_Texture* keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts,
-                      bool copy = false);
+    SDL_Texture* keep(const std::string& key, TexturePtr t, bool opaque, TextureParts parts);
     SDL_Rect targetInk(int w, int h);
     SDL_Texture* keepInked(TexturePtr t, int w, int h, SDL_Texture* previous, SDL_Point& at);
     SDL_Texture* lookupCut(SDL_Point& at);

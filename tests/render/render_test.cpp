@@ -553,35 +553,6 @@ TEST(Render, TurnedArtKeepsOnlyItsInkAndDrawsAsTheWholeTurn) {
     }
 }
 
-// A turned copy of art goes soon after its last use, the art it was made from stays; the
-// copy is made again alike, and the cache's byte count follows what it holds.
-TEST(Render, CopiesOfArtUnusedForAWhileGoBeforeTheirArt) {
-    Canvas c(R"({"objects": []})");
-    render::ArtCache& art = c.off.scene().art();
-    const int w = 28, h = 38;
-    SDL_Texture* base = art.file("egg.svg", w, h);
-    ASSERT_TRUE(base);
-    SDL_Point in{};
-    SDL_Texture* turned = art.turned("egg.svg", base, w, h, 33, in);
-    ASSERT_TRUE(turned);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
-    const size_t baseBytes = static_cast<size_t>(w * h * 4);
-    EXPECT_EQ(art.pixelBytes(), baseBytes + static_cast<size_t>(tw * th * 4));
-    for (uint64_t f = 0; f < render::ArtCache::kKeepCopyFrames + 60; ++f) {
-        ASSERT_EQ(art.file("egg.svg", w, h), base);
-        art.endFrame();
-    }
-    EXPECT_EQ(art.size(), 1u) << "only the art in use stays";
-    EXPECT_EQ(art.pixelBytes(), baseBytes);
-    SDL_Point again{-1, -1};
-    SDL_Texture* remade = art.turned("egg.svg", base, w, h, 33, again);
-    ASSERT_TRUE(remade);
-    int rw = 0, rh = 0;
-    SDL_QueryTexture(remade, nullptr, nullptr, &rw, &rh);
-    EXPECT_TRUE(rw == tw && rh == th && again.x == in.x && again.y == in.y);
-}
-
 // A font size no text has used for a while is closed, and opened again when asked for.
 TEST(Render, FontSizesUnusedForAWhileAreClosed) {
     render::SdlLibs libs;
