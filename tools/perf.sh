@@ -197,6 +197,13 @@ rows = [
      fig(autoplay, "{:.0f}"), ">=5000"),
     ("peak RSS, window, software renderer", fig([x["rss_kib"] / 1024 for x in g["software"]]) + " MiB  (bare "
      + fig([x["rss_kib"] / 1024 for x in b["software"]]) + " MiB)", "<=25 MiB"),
+    ("textures at their largest, software window: art / text",
+     fig([x["report"].get("textures_at_most", {}).get("art_kib", 0) / 1024 for x in g["software"]])
+     + " MiB (" + fig([x["report"].get("textures_at_most", {}).get("art") for x in g["software"]], "{:.0f}")
+     + ") / " + fig([x["report"].get("textures_at_most", {}).get("text_kib", 0) / 1024 for x in g["software"]],
+                    "{:.2f}")
+     + " MiB (" + fig([x["report"].get("textures_at_most", {}).get("text") for x in g["software"]], "{:.0f}")
+     + ")", "-"),
     ("peak RSS, window, default renderer", fig([x["rss_kib"] / 1024 for x in g["default"]]) + " MiB  (bare "
      + fig([x["rss_kib"] / 1024 for x in b["default"]]) + " MiB)", "-"),
     ("stripped binary", f"{size / 1e6:.2f} MB", "<=2 MB"),

@@ -541,6 +541,16 @@ void ArtCache::endFrame() {
                   [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }
 
+size_t ArtCache::pixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, e] : textures_) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0)
+            bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    }
+    return bytes;
+}
+
 void ArtCache::dropUnusedThisFrame() {
     if (std::erase_if(textures_, [this](const auto& e) { return e.second.lastUsed != frame_; }))
         releaseFreedMemory();

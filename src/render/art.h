@@ -69,6 +69,8 @@ public:
     void dropUnusedThisFrame();
 
     size_t size() const { return textures_.size(); }
+    // The bytes of pixels the cached textures hold.
+    size_t pixelBytes() const;
 
 private:
     struct Entry {

@@ -253,6 +253,13 @@ TextImage TextCache::render(const TextRequest& r) {
     return img;
 }
 
+size_t TextCache::pixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, e] : entries_)
+        bytes += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
+    return bytes;
+}
+
 void TextCache::endFrame() {
     fonts_.endFrame();
     ++frame_;

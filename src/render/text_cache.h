@@ -86,6 +86,8 @@ public:
 
     size_t renders() const { return renders_; }
     size_t size() const { return entries_.size(); }
+    // The bytes of pixels the cached texts hold.
+    size_t pixelBytes() const;
 
 private:
     TextImage render(const TextRequest& request);

@@ -360,9 +360,13 @@ GameWindow::Step GameWindow::step() {
     drawSeconds_ = 0;
     auto began = Clock::now();
     app_.frame(std::min(seconds(now - last_), kMaxFrameDelta));
-    if (stats_)
+    if (stats_) {
         stats_->frame(scene, seconds(Clock::now() - began), drawSeconds_, presented_,
                       drawer_->redrawnShare());
+        if (stats_->texturesDue())
+            stats_->textures({drawer_->art().size(), drawer_->art().pixelBytes(),
+                              drawer_->text().size(), drawer_->text().pixelBytes()});
+    }
     last_ = now;
     device.setBackKeyReleased(false);
     const engine::Scene* shown = app_.engine().scene();

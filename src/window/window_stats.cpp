@@ -60,6 +60,11 @@ void WindowStats::frame(int scene, double seconds, double drawSeconds, bool pres
     }
 }
 
+void WindowStats::textures(const Textures& now) {
+    if (now.artBytes + now.textBytes > mostTextures_.artBytes + mostTextures_.textBytes)
+        mostTextures_ = now;
+}
+
 bool WindowStats::write() const {
     nlohmann::json j{{"renderer", renderer_},
                      {"frames", frames_},
@@ -71,6 +76,11 @@ bool WindowStats::write() const {
                      {"logic_us_p90", percentile(logicUs_, 0.9)},
                      {"drawing_us_p50", percentile(drawUs_, 0.5)},
                      {"drawing_us_p90", percentile(drawUs_, 0.9)}};
+    const Textures& t = mostTextures_;
+    j["textures_at_most"] = {{"art", t.art},
+                             {"art_kib", t.artBytes / 1024},
+                             {"text", t.text},
+                             {"text_kib", t.textBytes / 1024}};
     if (firstPresentMs_) j["start_to_first_frame_ms"] = *firstPresentMs_;
     for (const auto& [step, ms] : marks_) j["start_ms"][step] = ms;
     std::ofstream out(path_);

@@ -18,6 +18,14 @@ public:
     void frame(int scene, double seconds, double drawSeconds, bool presented,
                double redrawnShare = 1);
     void setRenderer(std::string name) { renderer_ = std::move(name); }
+    // What the texture caches hold now; the report keeps the moment they held the most.
+    struct Textures {
+        size_t art = 0, artBytes = 0, text = 0, textBytes = 0;
+    };
+    void textures(const Textures& now);
+    // Texture figures are taken once in this many frames.
+    static constexpr long kTexturesEvery = 60;
+    bool texturesDue() const { return frames_ % kTexturesEvery == 0; }
     // Marks a step of the start ("window", "renderer"): its time since the launch.
     void mark(const std::string& step);
     bool write() const;
@@ -31,6 +39,7 @@ private:
     long frames_ = 0, presents_ = 0;
     double redrawn_ = 0;
     int lastScene_ = -1;
+    Textures mostTextures_;
 };
 
 }  // namespace window
