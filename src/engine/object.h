@@ -3,6 +3,7 @@
 // read the same fields. Fields a kind does not use stay at their defaults.
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +43,9 @@ public:
           h = 0;         // UI: canvas rect relative to the parent; world: centre and size
     float rotation = 0;  // degrees
     Vec2 velocity;       // world units per second of game time (spawned copies only)
-    int order = 0;       // draw order among siblings (file order by default)
+    // Spawned copies only: removed in the frame they are found below this y as they move.
+    float removedBelow = -std::numeric_limits<float>::infinity();
+    int order = 0;  // draw order among siblings (file order by default)
     Anchor anchor = Anchor::Auto;
     const Object* follows = nullptr;  // a World-anchored button's world object
 

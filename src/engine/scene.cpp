@@ -339,9 +339,11 @@ void Scene::runUpdateHooks() {
 }
 
 // Only spawned copies move: a scene's own objects are its thousands of panels and labels, not
-// worth visiting every frame.
+// worth visiting every frame. A copy is looked at where it was before this frame's move, as a
+// frame hook of its own would have.
 void Scene::moveBodies(float dt) {
     for (Object* o : clones_) {
+        if (o->y < o->removedBelow) destroy(o);
         if (o->velocity.x == 0 && o->velocity.y == 0) continue;
         o->x += o->velocity.x * dt;
         o->y += o->velocity.y * dt;

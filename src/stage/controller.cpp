@@ -126,6 +126,11 @@ void StageController::bind(engine::Binder& b) {
     hooks.leaving = &leaving_;
     purchases_.bind(fields_, notices_, std::move(hooks), b, type);
     firstPurchase_ = purchases_.itemIndex(info().firstPurchase);
+    // Every number and flag: cheap to compare, and the refresh reads most of them.
+    fieldWatch_ = {};
+    for (const auto& e : fields_.entries())
+        if (!std::holds_alternative<std::string*>(e.ref)) fieldWatch_.add(e.ref);
+    purchases_.watchTexts(fieldWatch_);
 }
 
 void StageController::bindPayout(Payout& p, const Currency& c, engine::Binder& b) {

@@ -15,6 +15,7 @@
 
 #include "ads/reward_target.h"
 #include "ads/stage_rewards.h"
+#include "core/field_watch.h"
 #include "core/fields.h"
 #include "core/format.h"
 #include "core/prefs.h"
@@ -213,6 +214,12 @@ private:
     };
     Stored stored_;
     platform::StoreWatch watch_;
+    // The fields the refresh reads. A frame in which neither they nor the store changed leaves
+    // the labels, sliders and marks as the last refresh made them; a refresh that wrote a field
+    // (its reads were of the values before) is followed by another.
+    core::FieldWatch fieldWatch_;
+    bool refreshAgain_ = true;
+    uint64_t seenActive_ = 0;  // Object::activeChanges() when the first-run hints were last set
     core::NumberText rebirthText_;  // the multiplier as its label shows it
     float shownRate_ = -1;          // what rateText says, and in which language
     int32_t shownRateDil_ = -1;

@@ -1,8 +1,9 @@
 // StageController's per-frame refresh: the store is the shared state of the scene, so every
-// label, slider and rate is redrawn from it each frame, whoever wrote it. The two amounts held
-// are the fields' own; what else is re-read, each item's row and each currency say. The store
-// itself is read again only after it changed (the refresh steps only read it): between changes
-// the fields get what it held at the last read.
+// label, slider and rate is redrawn from it, whoever wrote it. The two amounts held are the
+// fields' own; what else is re-read, each item's row and each currency say. The store itself is
+// read again only after it changed (the refresh steps only read it): between changes the fields
+// get what it held at the last read. A frame in which neither the store nor a field the refresh
+// reads changed has nothing new to show: only the payout bar, which moves with time, is redrawn.
 #include <algorithm>
 
 #include "core/format.h"
@@ -26,24 +27,33 @@ void StageController::update() {
     if (leaving_) return;
     const bool reread = watch_.changed(prefs_.store());
     if (reread) readStore();
-    dil = stored_.dil;
-    purchases_.refresh();
-    refreshAmounts();
-    reklamdeger = stored_.reklamdeger;
-    refreshSliders();
-    purchases_.markPrices();
-    refreshRate();
-    refreshFirstRun();
-    // Read last, as it may write the multiplier back: the next frame then reads again.
-    if (reread) stored_.rebirthCarpan = prefs_.rebirthMultiplier();
-    rebirthCarpan = stored_.rebirthCarpan;
-    show(rebirthTextStat->text, rebirthText_.of(rebirthCarpan, "x"));
+    const bool refresh = fieldWatch_.changed() || reread || refreshAgain_;
+    if (refresh) {
+        dil = stored_.dil;
+        purchases_.refresh();
+        refreshAmounts();
+        reklamdeger = stored_.reklamdeger;
+        refreshSliders();
+        purchases_.markPrices();
+    }
+    refreshRate();  // the bar moves with time
+    if (refresh || Object::activeChanges() != seenActive_) {
+        seenActive_ = Object::activeChanges();
+        refreshFirstRun();
+    }
+    if (refresh) {
+        // Read last, as it may write the multiplier back: the next frame then reads again.
+        if (reread) stored_.rebirthCarpan = prefs_.rebirthMultiplier();
+        rebirthCarpan = stored_.rebirthCarpan;
+        show(rebirthTextStat->text, rebirthText_.of(rebirthCarpan, "x"));
+    }
     // Fields only; the second amount waits a frame while the first is repaired.
     if (*payouts_[0].owned < 0) {
         *payouts_[0].owned = 0;
     } else if (*payouts_[1].owned < 0) {
         *payouts_[1].owned = 0;
     }
+    if (refresh) refreshAgain_ = fieldWatch_.changed();
     if (reklamdeger == 1) rewards.startSayacikix();
     save_.update();
     if (services_.device.platform() == platform::RuntimePlatform::Android &&

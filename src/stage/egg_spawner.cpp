@@ -17,6 +17,11 @@ void YumurtaSpawner::start() {
     auto w = static_cast<float>(eng.screenWidth());
     auto h = static_cast<float>(eng.screenHeight());
     screenBounds = scene->camera().screenToWorld(w, h, w, h);
+    // A spawned egg is removed by the scene as it moves it: no frame hook of its own to call.
+    if (rb->isClone) {
+        rb->removedBelow = screenBounds.y * -2;
+        updates = false;
+    }
 }
 
 void YumurtaSpawner::update() {

@@ -6,7 +6,7 @@
 
 namespace stage {
 
-// On every falling egg: falls straight down and removes itself once well below the screen.
+// On every falling egg: falls straight down and is removed once well below the screen.
 class YumurtaSpawner : public engine::Component {
 public:
     explicit YumurtaSpawner(const nlohmann::json& config);

@@ -337,6 +337,11 @@ void Purchases::markPrices() {
     }
 }
 
+void Purchases::watchTexts(core::FieldWatch& watch) const {
+    for (const Bound& b : bound_)
+        if (b.priceField) watch.add(b.priceField);
+}
+
 bool Purchases::anyBought() const {
     for (const Bound& b : bound_)
         if (*b.level.field > 0) return true;

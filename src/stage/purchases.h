@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/field_watch.h"
 #include "core/fields.h"
 #include "core/sound_cues.h"
 #include "core/stage_id.h"
@@ -58,6 +59,8 @@ public:
     // Every frame: each buy button marked for the renderer (style "price"): "max" at the top,
     // "short" while the player cannot pay or lacks what it needs, "ok" when it can be bought.
     void markPrices();
+    // The texts the refresh reads besides the numbers: the price fields.
+    void watchTexts(core::FieldWatch& watch) const;
     // Whether anything at all has been bought.
     bool anyBought() const;
     // Whether the item could be bought now; an index of itemIndex().

@@ -264,6 +264,8 @@ TEST(FarmRefresh, MarksAndLabelsFollowEveryKindOfChangeInTheNextFrame) {
          [](FarmFixture& f) { f.farm().haylvl = 2; }, "short", "short", "0"},
         {"a level lowered in its field, the level's master copy: the same eggs meet a lower price",
          [](FarmFixture& f) { f.farm().tavuklvl = 0; }, "ok", "short", "0"},
+        {"a price written into the field alone is read back from the store",
+         [](FarmFixture& f) { f.farm().haypricestring = "5"; }, "short", "short", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +287,8 @@ TEST(FarmRefresh, MarksAndLabelsFollowEveryKindOfChangeInTheNextFrame) {
         EXPECT_EQ(f.obj("hayBuyButton").style.at("price"), c.hay);
         EXPECT_EQ(f.text("haylvltext"), c.hayLevel);
         EXPECT_EQ(f.farm().haylvl, std::stoi(c.hayLevel));
+        EXPECT_EQ(f.farm().haypricestring, "800");
+        EXPECT_EQ(f.text("haypricetext"), "800");
     }
 }
 
