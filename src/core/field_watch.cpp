@@ -1,9 +1,10 @@
 #include "core/field_watch.h"
 
 #include <algorithm>
-#include <bit>
 #include <type_traits>
 #include <variant>
+
+#include "compat/bit.h"
 
 namespace core {
 
@@ -43,7 +44,7 @@ void FieldWatch::add(const FieldRef& field) {
 }
 
 bool FieldWatch::changed() {
-    bool moved = look(floats_, floatsSeen_, [](float v) { return std::bit_cast<uint32_t>(v); });
+    bool moved = look(floats_, floatsSeen_, [](float v) { return compat::bit_cast<uint32_t>(v); });
     moved |= look(ints_, intsSeen_, [](int32_t v) { return v; });
     moved |= look(flags_, flagsSeen_, [](bool v) { return static_cast<uint8_t>(v); });
     moved |= look(texts_, textsSeen_, [](const std::string& v) -> const std::string& { return v; });
