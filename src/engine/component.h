@@ -60,6 +60,8 @@ public:
     virtual void start() {}
     // A component without a frame hook of its own is not called again (see `updates`).
     virtual void update() { updates = false; }
+    // The engine's screen changed size (a started component; one not yet started reads it then).
+    virtual void onScreenResized() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
