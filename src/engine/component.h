@@ -65,12 +65,13 @@ public:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
-    // Set by the scene before bind().
-    std::string type;
-    Object* object = nullptr;
-    Scene* scene = nullptr;
+    // What a frame's walk of the hooks reads, beside the vtable pointer: one cache line.
     bool started = false;
     bool updates = true;  // cleared by the default update(): the scene then leaves it out
+    // Set by the scene before bind().
+    Object* object = nullptr;
+    Scene* scene = nullptr;
+    std::string type;
 
     // Starts a routine on this component's scene, named after it ("AutoEgg.EggBekle"); the parts
     // a component owns start theirs through it too. Does nothing before the scene binds it.

@@ -328,9 +328,11 @@ void Scene::runUpdateHooks() {
         for (const auto& c : components_)
             if (c->updates) updating_.push_back(c.get());
     }
-    // Components added by a hook wait for their start, as before: the list stays as it is.
+    // Components added by a hook wait for their start, as before: the list stays as it is. A
+    // component's object is looked at only once something was destroyed in this frame.
     for (Component* c : updating_) {
-        if (!c->started || (c->object && c->object->destroyed)) continue;
+        if (!c->started) continue;
+        if (!destroyed_.empty() && c->object && c->object->destroyed) continue;
         try {
             c->update();
         } catch (const std::exception& e) {

@@ -184,7 +184,7 @@ TEST(Scene, ADestroyedObjectGoesWithItsChildrenAndComponentsAndNothingElse) {
     doc["objects"].push_back(
         json::parse(R"({"name": "hatch", "kind": "template", "components": [{"type": "Probe"}]})"));
     doc["objects"].push_back(json::parse(R"({"name": "box", "kind": "panel", "parent": "root",
-        "components": [{"type": "Probe"}]})"));
+        "components": [{"type": "Probe", "logUpdates": true}]})"));
     doc["objects"].push_back(
         json::parse(R"({"name": "boxLabel", "kind": "label", "parent": "box"})"));
     Fixture f({{0, doc}});
@@ -197,10 +197,12 @@ TEST(Scene, ADestroyedObjectGoesWithItsChildrenAndComponentsAndNothingElse) {
     engine::Object* root = s->find("root");
     const size_t rootChildren = root->children.size();
 
+    EXPECT_EQ(countOf(f.events, "update:box"), 1);
     s->destroy(s->find("box"));
     s->destroy(first);
     const uint64_t tree = s->treeVersion();
     f.frames(1);
+    EXPECT_EQ(countOf(f.events, "update:box"), 1);  // not called in the frame it goes
     EXPECT_EQ(s->find("box"), nullptr);
     EXPECT_EQ(s->find("boxLabel"), nullptr);
     EXPECT_EQ(root->children.size(), rootChildren - 1);
