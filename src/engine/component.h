@@ -60,15 +60,18 @@ public:
     virtual void start() {}
     // A component without a frame hook of its own is not called again (see `updates`).
     virtual void update() { updates = false; }
+    // The engine's screen changed size (a started component; one not yet started reads it then).
+    virtual void onScreenResized() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
-    // Set by the scene before bind().
-    std::string type;
-    Object* object = nullptr;
-    Scene* scene = nullptr;
+    // What a frame's walk of the hooks reads, beside the vtable pointer: one cache line.
     bool started = false;
     bool updates = true;  // cleared by the default update(): the scene then leaves it out
+    // Set by the scene before bind().
+    Object* object = nullptr;
+    Scene* scene = nullptr;
+    std::string type;
 
     // Starts a routine on this component's scene, named after it ("AutoEgg.EggBekle"); the parts
     // a component owns start theirs through it too. Does nothing before the scene binds it.

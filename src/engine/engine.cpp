@@ -61,10 +61,17 @@ bool Engine::enterScene(int index) {
 void Engine::post(std::function<void()> fn) {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    posted_.store(true, std::memory_order_release);
 }
 
 void Engine::queueTap(float cx, float cy) {
     taps_.emplace_back(cx, cy);
+}
+
+void Engine::setScreenSize(int w, int h) {
+    if (w == screen_.width && h == screen_.height) return;
+    screen_.width = w, screen_.height = h;
+    if (scene_) scene_->notifyScreenResized();
 }
 
 void Engine::notifyPause(bool paused) {
@@ -76,14 +83,13 @@ void Engine::notifyQuit() {
 }
 
 void Engine::deliverEvents() {
-    {
-        std::lock_guard lock(queueMutex_);
-        if (queue_.empty()) return;  // most frames: no queue made and dropped
-    }
+    // An event posted after this look waits for the next frame, as one posted during it would.
+    if (!posted_.load(std::memory_order_acquire)) return;
     std::deque<std::function<void()>> events;
     {
         std::lock_guard lock(queueMutex_);
         events.swap(queue_);
+        posted_.store(false, std::memory_order_relaxed);
     }
     for (auto& fn : events) {
         try {

@@ -67,7 +67,8 @@ public:
 
     int screenWidth() const { return screen_.width; }
     int screenHeight() const { return screen_.height; }
-    void setScreenSize(int w, int h) { screen_.width = w, screen_.height = h; }
+    // A new size reaches the scene's components at once, not through a frame hook of theirs.
+    void setScreenSize(int w, int h);
     const Screen& screen() const { return screen_; }
     void setSafeArea(const Insets& in) { screen_.safe = in; }
 
@@ -99,6 +100,7 @@ private:
 
     std::mutex queueMutex_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<bool> posted_{false};  // queue_ may hold events: most frames take no lock
     std::deque<std::pair<float, float>> taps_;
 
     double gameTime_ = 0, realTime_ = 0;

@@ -84,6 +84,7 @@ public:
 
     bool isClone = false;
     bool destroyed = false;
+    bool hostsComponents = false;  // a component was added to it: its removal looks for them
 
     // Shown on screen: active itself and every parent active.
     bool visible() const;

@@ -49,6 +49,7 @@ Object* Scene::addObject(std::unique_ptr<Object> obj) {
 void Scene::addComponent(std::unique_ptr<Component> c, Object* host) {
     c->object = host;
     c->scene = this;
+    if (host) host->hostsComponents = true;
     components_.push_back(std::move(c));
     allStarted_ = false;
     updatingListed_ = false;
@@ -65,6 +66,7 @@ Object* Scene::spawn(const Object& templ, Vec2 position, float rotation) {
     copy->layer = Layer::World;
     copy->parent = nullptr;
     copy->children.clear();
+    copy->hostsComponents = false;
     copy->activeSelf = true;
     copy->x = position.x;
     copy->y = position.y;
@@ -93,7 +95,7 @@ Object* Scene::spawn(const Object& templ, Vec2 position, float rotation) {
 void Scene::destroy(Object* obj) {
     if (!obj || obj->destroyed) return;
     obj->destroyed = true;
-    anyDestroyed_ = true;
+    destroyed_.push_back(obj);
     for (Object* c : obj->children) destroy(c);
 }
 
@@ -326,9 +328,11 @@ void Scene::runUpdateHooks() {
         for (const auto& c : components_)
             if (c->updates) updating_.push_back(c.get());
     }
-    // Components added by a hook wait for their start, as before: the list stays as it is.
+    // Components added by a hook wait for their start, as before: the list stays as it is. A
+    // component's object is looked at only once something was destroyed in this frame.
     for (Component* c : updating_) {
-        if (!c->started || (c->object && c->object->destroyed)) continue;
+        if (!c->started) continue;
+        if (!destroyed_.empty() && c->object && c->object->destroyed) continue;
         try {
             c->update();
         } catch (const std::exception& e) {
@@ -356,19 +360,34 @@ void Scene::popup(std::string text, Vec2 at) {
     popups_.push_back({std::move(text), at, now});
 }
 
+// Only the destroyed objects are looked at, not the thousands of the scene: an egg goes every
+// second or so. Spawned copies are the last objects, so each is looked for from the end.
 void Scene::removeDestroyed() {
-    if (!anyDestroyed_) return;
-    anyDestroyed_ = false;
-    std::erase_if(components_, [](const auto& c) { return c->object && c->object->destroyed; });
-    updatingListed_ = false;
-    for (auto& o : objects_) {
-        if (!o->destroyed) continue;
-        if (o->parent) std::erase(o->parent->children, o.get());
-        if (!o->isClone) byName_.erase(o->name);
+    if (destroyed_.empty()) return;
+    auto gone = std::move(destroyed_);
+    destroyed_.clear();
+    if (std::any_of(gone.begin(), gone.end(), [](const Object* o) { return o->hostsComponents; })) {
+        std::erase_if(components_, [](const auto& c) { return c->object && c->object->destroyed; });
+        updatingListed_ = false;
     }
-    std::erase_if(clones_, [](const Object* o) { return o->destroyed; });
-    std::erase_if(objects_, [](const auto& o) { return o->destroyed; });
+    for (Object* o : gone) {
+        if (o->parent) std::erase(o->parent->children, o);
+        if (o->isClone)
+            std::erase(clones_, o);
+        else
+            byName_.erase(o->name);
+    }
+    for (Object* o : gone) {
+        auto it = std::find_if(objects_.rbegin(), objects_.rend(),
+                               [o](const auto& owned) { return owned.get() == o; });
+        if (it != objects_.rend()) objects_.erase(std::next(it).base());
+    }
     treeVersion_ = nextTreeVersion();
+}
+
+void Scene::notifyScreenResized() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->started) components_[i]->onScreenResized();
 }
 
 void Scene::notifyPause(bool paused) {

@@ -91,6 +91,7 @@ public:
     // pressed nor the title and close button of the panel on top, moved up or down from where
     // the scene puts it), and what replays its animation starts it as it comes into view.
     void settleShown();
+    void notifyScreenResized();
     void notifyPause(bool paused);
     void notifyQuit();
 
@@ -117,8 +118,8 @@ private:
     bool updatingListed_ = false;
     std::map<const Object*, nlohmann::json> templateComponents_;
     ComponentFactory factory_;
-    bool anyDestroyed_ = false;
-    bool allStarted_ = false;  // every component has run its start hook
+    std::vector<Object*> destroyed_;  // destroyed since the last removal, in order
+    bool allStarted_ = false;         // every component has run its start hook
     uint64_t treeVersion_ = 0;
     std::optional<Vec2> pressPoint_;
     mutable CanvasPlan plan_;

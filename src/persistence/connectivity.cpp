@@ -32,10 +32,15 @@ engine::Routine Connectivity::BaglantiDongusu() {
 
 void Connectivity::showNetworkState() {
     bool online = services_.device.reachable();
-    cloudDeactive->setActive(!online);
-    cloudActive->setActive(online);
+    // Shown for this state already and nothing shown or hidden since: the icons are as they were.
+    if (online != shownOnline_ || engine::Object::activeChanges() != shownAt_) {
+        cloudDeactive->setActive(!online);
+        cloudActive->setActive(online);
+        noWifiButton->setActive(!online);
+        shownOnline_ = online;
+        shownAt_ = engine::Object::activeChanges();
+    }
     if (!online) cloud_.CloudMenuKapat();
-    noWifiButton->setActive(!online);
 }
 
 void Connectivity::noWifi() {

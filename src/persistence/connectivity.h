@@ -2,6 +2,9 @@
 // The connectivity watch: a loop that keeps reconnecting the cloud service while the network is
 // there, the cloud icons and the no-network button that follow the network every frame, and the
 // short explanation behind that button.
+#include <cstdint>
+#include <optional>
+
 #include "core/services.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -39,6 +42,8 @@ private:
     const StageDescription& stage_;
     CloudSaveFlow& cloud_;
     engine::Component* owner_ = nullptr;
+    std::optional<bool> shownOnline_;  // what the icons were last set for
+    uint64_t shownAt_ = 0;             // engine::Object::activeChanges() then
 };
 
 }  // namespace persistence

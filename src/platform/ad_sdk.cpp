@@ -165,6 +165,7 @@ void AdSdk::initialize(const std::string& gameId, bool testMode, AdInitListener*
     if (!joined) initListeners_.push_back(listener);
     if (initDue_) return;  // one initialisation at a time; its outcome goes to every listener
     initDue_ = clock_() + timing_.initSeconds;
+    underWay_ = true;
     initFails_ = true;
     initError_ = AdInitError::InvalidArgument;
     if (!isGameId(gameId)) {
@@ -218,6 +219,7 @@ void AdSdk::load(const std::string& placement, AdLoadListener* listener) {
         l.fails = false;
     }
     loads_.push_back(std::move(l));
+    underWay_ = true;
 }
 
 void AdSdk::show(const std::string& placement, AdShowListener* listener) {
@@ -245,6 +247,7 @@ void AdSdk::show(const std::string& placement, AdShowListener* listener) {
         s.end = AdShowCompletion::Undetermined;
     }
     showing_ = std::move(s);
+    underWay_ = true;
     shown_.push_back(placement);
     later(owner, [listener, placement] { listener->onShowStart(placement); });
 }
@@ -257,7 +260,7 @@ void AdSdk::finishShow(AdShowCompletion how) {
           [l = s.listener, p = s.placement, how] { l->onShowComplete(p, how); });
 }
 
-void AdSdk::poll() {
+void AdSdk::pollDue() {
     double now = clock_();
     if (initDue_ && now >= *initDue_) finishInit();
     // Every load takes the same time, so the queue is in order of their ends.
@@ -275,6 +278,7 @@ void AdSdk::poll() {
         }
     }
     if (showing_ && now >= showing_->endsAt) finishShow(showing_->end);
+    underWay_ = initDue_.has_value() || !loads_.empty() || showing_.has_value();
 }
 
 TestAdView AdSdk::view() const {

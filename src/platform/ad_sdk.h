@@ -115,8 +115,11 @@ public:
     }
 
     // The platform's side: the front end, the headless driver and the tests.
-    // Advances the simulated network to the clock and hands due outcomes to the poster.
-    void poll();
+    // Advances the simulated network to the clock and hands due outcomes to the poster. Most
+    // frames nothing is under way: one flag is looked at.
+    void poll() {
+        if (underWay_) pollDue();
+    }
     void script(AdScript s);
     void setSupported(bool on) { supported_ = on; }
     void setReachable(std::function<bool()> reachable) { reachable_ = std::move(reachable); }
@@ -157,6 +160,7 @@ private:
     void later(const void* owner, std::function<void()> fire);
     void deliver(uint64_t id);
     void forgetOwner(const void* owner);
+    void pollDue();
     void finishInit();
     void finishShow(AdShowCompletion how);
     std::optional<AdScript> takeScript(bool (*accepts)(AdScript));
@@ -169,6 +173,7 @@ private:
     std::function<bool()> reachable_;
     bool supported_ = true;
     bool initialized_ = false;
+    bool underWay_ = false;  // an initialisation, a load or a show may be due
     std::optional<double> initDue_;
     bool initFails_ = false;
     AdInitError initError_ = AdInitError::InternalError;

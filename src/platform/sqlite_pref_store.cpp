@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -300,10 +301,8 @@ public:
         }
         wake_.notify_one();
     }
-    bool busy() {
-        std::lock_guard lock(mutex_);
-        return busy_;
-    }
+    // Asked by every frame that wrote something: no lock.
+    bool busy() const { return busy_.load(std::memory_order_acquire); }
     void waitIdle() {
         std::unique_lock lock(mutex_);
         idle_.wait_for(lock, std::chrono::seconds(2), [this] { return !busy_; });
@@ -339,7 +338,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::thread thread_;
-    bool due_ = false, busy_ = false, stop_ = false;
+    bool due_ = false, stop_ = false;
+    std::atomic<bool> busy_{false};  // written under mutex_
 };
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {

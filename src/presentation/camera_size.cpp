@@ -16,13 +16,7 @@ float fitOrthoSize(float screenW, float screenH, float spriteW, float spriteH) {
     return spriteAspect / screenAspect * spriteH * 0.5f;
 }
 
-void CameraSize::update() {
-    if (engine().screenWidth() != fittedW_ || engine().screenHeight() != fittedH_) start();
-}
-
 void CameraSize::start() {
-    fittedW_ = engine().screenWidth();
-    fittedH_ = engine().screenHeight();
     float sw = static_cast<float>(engine().screenWidth());
     float sh = static_cast<float>(engine().screenHeight());
     float size = fitOrthoSize(sw, sh, rink->w, rink->h);

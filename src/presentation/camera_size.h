@@ -14,12 +14,9 @@ class CameraSize : public engine::Component {
 public:
     void bind(engine::Binder& b) override { rink = b.sprite("rink"); }
     void start() override;
-    void update() override;
+    void onScreenResized() override { start(); }
 
     engine::Object* rink = nullptr;
-
-private:
-    int fittedW_ = 0, fittedH_ = 0;
 };
 
 }  // namespace presentation

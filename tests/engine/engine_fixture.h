@@ -27,7 +27,11 @@ public:
         events->push_back("start:" + scene->name());
         startRoutine(loop(), "loop");
     }
-    void update() override { ++updates; }
+    void update() override {
+        ++updates;
+        if (logUpdates) events->push_back("update:" + object->name);
+    }
+    bool logUpdates = false;
     int updates = 0;
 
 private:
@@ -62,6 +66,7 @@ struct Fixture {
                 auto p = std::make_unique<Probe>();
                 p->events = &events;
                 p->needs = cfg.value("needs", "");
+                p->logUpdates = cfg.value("logUpdates", false);
                 return p;
             },
             [this](const std::string& l) { log.push_back(l); });

@@ -177,6 +177,54 @@ TEST(Scene, SpawnedCopiesMoveWithTheirVelocityAndCanBeDestroyed) {
     EXPECT_NE(s->find("eggTemplate"), nullptr);  // the template itself stays
 }
 
+// What goes is only what was destroyed: with its children, its components and its place in its
+// parent and in the names, wherever it lies among the scene's objects.
+TEST(Scene, ADestroyedObjectGoesWithItsChildrenAndComponentsAndNothingElse) {
+    json doc = sceneWithProbe("zero");
+    doc["objects"].push_back(
+        json::parse(R"({"name": "hatch", "kind": "template", "components": [{"type": "Probe"}]})"));
+    doc["objects"].push_back(json::parse(R"({"name": "box", "kind": "panel", "parent": "root",
+        "components": [{"type": "Probe", "logUpdates": true}]})"));
+    doc["objects"].push_back(
+        json::parse(R"({"name": "boxLabel", "kind": "label", "parent": "box"})"));
+    Fixture f({{0, doc}});
+    ASSERT_TRUE(f.eng->enterScene(0));
+    auto* s = f.eng->scene();
+    engine::Object* first = s->spawn(*s->find("hatch"), {0, 0}, 0);
+    engine::Object* second = s->spawn(*s->find("hatch"), {0, 0}, 0);
+    f.frames(1);
+    const size_t objects = s->objects().size(), components = s->components().size();
+    engine::Object* root = s->find("root");
+    const size_t rootChildren = root->children.size();
+
+    EXPECT_EQ(countOf(f.events, "update:box"), 1);
+    s->destroy(s->find("box"));
+    s->destroy(first);
+    const uint64_t tree = s->treeVersion();
+    f.frames(1);
+    EXPECT_EQ(countOf(f.events, "update:box"), 1);  // not called in the frame it goes
+    EXPECT_EQ(s->find("box"), nullptr);
+    EXPECT_EQ(s->find("boxLabel"), nullptr);
+    EXPECT_EQ(root->children.size(), rootChildren - 1);
+    EXPECT_EQ(s->objects().size(), objects - 3);
+    EXPECT_EQ(s->components().size(), components - 2);  // the box's and the first copy's
+    EXPECT_EQ(s->cloneCount(), 1u);
+    EXPECT_NE(s->treeVersion(), tree);
+    for (const auto& o : s->objects()) EXPECT_FALSE(o->destroyed) << o->name;
+    for (const auto& c : s->components()) EXPECT_FALSE(c->object->destroyed) << c->type;
+
+    auto* probe = dynamic_cast<enginetest::Probe*>(s->components().back().get());
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->object, second);
+    int updates = probe->updates;
+    f.frames(2);
+    EXPECT_EQ(probe->updates, updates + 2);  // the copy left keeps its frame hook
+    s->destroy(second);
+    f.frames(1);
+    EXPECT_EQ(s->cloneCount(), 0u);
+    EXPECT_EQ(s->components().size(), components - 3);
+}
+
 TEST(SceneCheck, ReportsEveryProblemByNameAndDoesNotStart) {
     json doc = json::parse(R"({"name": "bad", "objects": [
         {"name": "a", "kind": "panel", "components": [{"type": "Probe", "needs": "missingLabel"}]},

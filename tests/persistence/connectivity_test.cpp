@@ -38,6 +38,13 @@ TEST(Connectivity, TheDisplayFollowsTheNetworkWithinAFrameAndTheServiceReconnect
         rig.frames(1);
         EXPECT_FALSE(rig.obj("noWifiButton").activeSelf);
         EXPECT_TRUE(rig.obj("cloudActive").activeSelf);
+        // An icon shown or hidden by anything else follows the network again in the next frame,
+        // though the network did not change.
+        rig.obj("noWifiButton").setActive(true);
+        rig.obj("cloudActive").setActive(false);
+        rig.frames(1);
+        EXPECT_FALSE(rig.obj("noWifiButton").activeSelf);
+        EXPECT_TRUE(rig.obj("cloudActive").activeSelf);
         rig.seconds(c.period);
         rig.settle();
         rig.frames(1);

@@ -116,9 +116,8 @@ TEST(CameraFit, FitsTheBackdropToTheScreen) {
         ASSERT_TRUE(h.start());
         EXPECT_NEAR(h.eng->scene()->camera().orthoSize, c.orthoSize, 1e-3)
             << c.screenW << "x" << c.screenH << " screen, " << c.spriteW << "x" << c.spriteH;
-        // Turned on its side, the screen is refitted on the next frame.
+        // Turned on its side, the screen is refitted before the next frame is drawn.
         h.eng->setScreenSize(c.screenH, c.screenW);
-        h.eng->frame(0.02);
         EXPECT_NEAR(h.eng->scene()->camera().orthoSize,
                     presentation::fitOrthoSize(c.screenH, c.screenW, c.spriteW, c.spriteH), 1e-3)
             << "after a resize";
