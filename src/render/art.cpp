@@ -174,11 +174,36 @@ void ArtCache::report(const std::string& name) {
              "; drawing a placeholder");
 }
 
-SDL_Texture* ArtCache::lookup(const std::string& key) {
+ArtCache::Entry* ArtCache::find(const std::string& key) {
+    size_t n = nextRecent_++;
+    if (n < recent_.size()) {
+        const Recent& r = recent_[n];
+        if (r.entry && std::string_view(r.key.data(), r.size) == key) {
+            r.entry->lastUsed = frame_;
+            return r.entry;
+        }
+    }
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;
     it->second.lastUsed = frame_;
-    return it->second.texture.get();
+    if (key.size() <= Recent::kKeyBytes && n < kMostRecent) {
+        if (n >= recent_.size()) recent_.resize(n + 1);
+        Recent& r = recent_[n];
+        std::copy(key.begin(), key.end(), r.key.begin());
+        r.size = static_cast<uint8_t>(key.size());
+        r.entry = &it->second;
+    }
+    return &it->second;
+}
+
+SDL_Texture* ArtCache::lookup(const std::string& key) {
+    Entry* e = find(key);
+    return e ? e->texture.get() : nullptr;
+}
+
+// Entries are about to go: no answer noted may point at one.
+void ArtCache::forgetRecent() {
+    recent_.clear();
 }
 
 namespace {
@@ -445,11 +470,10 @@ SDL_Texture* ArtCache::keepInked(TexturePtr t, int w, int h, SDL_Texture* previo
 }
 
 SDL_Texture* ArtCache::lookupCut(SDL_Point& at) {
-    auto it = textures_.find(key_);
-    if (it == textures_.end()) return nullptr;
-    it->second.lastUsed = frame_;
-    at = it->second.at;
-    return it->second.texture.get();
+    Entry* e = find(key_);
+    if (!e) return nullptr;
+    at = e->at;
+    return e->texture.get();
 }
 
 int turnedSide(int w, int h) {
@@ -536,9 +560,11 @@ SDL_Texture* ArtCache::svg(const std::string& key, const std::string& svg, int w
 
 void ArtCache::endFrame() {
     ++frame_;
+    nextRecent_ = 0;
     if (frame_ % 60 != 0) return;
-    std::erase_if(textures_,
-                  [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+    if (std::erase_if(textures_,
+                      [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; }))
+        forgetRecent();
 }
 
 size_t ArtCache::pixelBytes() const {
@@ -552,6 +578,7 @@ size_t ArtCache::pixelBytes() const {
 }
 
 void ArtCache::dropUnusedThisFrame() {
+    forgetRecent();
     if (std::erase_if(textures_, [this](const auto& e) { return e.second.lastUsed != frame_; }))
         releaseFreedMemory();
 }

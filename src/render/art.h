@@ -1,6 +1,7 @@
 #pragma once
 // Textures of the art files and of the generated shapes, rasterised at the size they are drawn
 // so that vector art stays crisp, and dropped when a size is no longer drawn.
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -102,6 +103,8 @@ private:
     SDL_Texture* keepInked(TexturePtr t, int w, int h, SDL_Texture* previous, SDL_Point& at);
     SDL_Texture* lookupCut(SDL_Point& at);
     SDL_Texture* lookup(const std::string& key);
+    Entry* find(const std::string& key);
+    void forgetRecent();
     void fileKey(const std::string& name, int w, int h);
     static void copyAsItIs(SDL_Texture* base, const std::function<void()>& draw);
     const std::vector<char>* bytesOf(const std::string& name);
@@ -114,6 +117,18 @@ private:
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
     std::string key_;  // the key being looked up
+    // A frame asks for much the same art in the same order as the last: the answer to its n-th
+    // question, with that question's key, is kept in the n-th of these slots, side by side, so
+    // that a repeated question is answered without hashing or reading scattered entries.
+    struct Recent {
+        static constexpr size_t kKeyBytes = 54;  // one slot fills 64 bytes
+        std::array<char, kKeyBytes> key;
+        uint8_t size = 0;
+        Entry* entry = nullptr;
+    };
+    static constexpr size_t kMostRecent = 1024;
+    std::vector<Recent> recent_;
+    size_t nextRecent_ = 0;
     // The workers and what passes between them and the main thread.
     std::vector<std::thread> workers_;
     std::mutex mutex_;

@@ -553,6 +553,42 @@ TEST(Render, TurnedArtKeepsOnlyItsInkAndDrawsAsTheWholeTurn) {
     }
 }
 
+// The cache answers a frame that asks in the last frame's order from its notes of that frame:
+// asked in another order, in part, or after textures were dropped, it still gives each key its
+// own texture (the sanitizer build catches a note left pointing at a dropped one).
+TEST(Render, ArtAskedInAnyOrderGetsItsOwnTexture) {
+    Canvas c(R"({"objects": []})");
+    render::ArtCache& art = c.off.scene().art();
+    const std::vector<SDL_Point> sizes{{28, 38}, {30, 40}, {32, 44}};
+    auto sizeOf = [](SDL_Texture* t) {
+        SDL_Point s{-1, -1};
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &s.x, &s.y);
+        return s;
+    };
+    auto frame = [&](const std::vector<size_t>& order) {
+        for (size_t i : order) {
+            SCOPED_TRACE(i);
+            SDL_Point got = sizeOf(art.file("egg.svg", sizes[i].x, sizes[i].y));
+            EXPECT_TRUE(got.x == sizes[i].x && got.y == sizes[i].y) << got.x << "x" << got.y;
+        }
+        art.endFrame();
+    };
+    for (const auto& order : std::vector<std::vector<size_t>>{
+             {0, 1, 2}, {0, 1, 2}, {2, 1, 0}, {0, 2}, {0, 0, 1, 2, 1}, {1}, {0, 1, 2}})
+        frame(order);
+    art.file("egg.svg", 28, 38);
+    art.dropUnusedThisFrame();  // a scene left: only the first size stays
+    art.endFrame();
+    EXPECT_EQ(art.size(), 1u);
+    frame({0, 1, 2});
+    frame({0, 1, 2});
+    for (uint64_t i = 0; i <= render::ArtCache::kKeepFrames + 60; ++i) {
+        art.file("egg.svg", 28, 38);
+        art.endFrame();
+    }
+    EXPECT_EQ(art.size(), 1u) << "the sizes unused for a while are gone";
+    frame({0, 1, 2});
+}
 // A font size no text has used for a while is closed, and opened again when asked for.
 TEST(Render, FontSizesUnusedForAWhileAreClosed) {
     render::SdlLibs libs;
